@@ -1,0 +1,7 @@
+#include "engine/animator.h"
+
+namespace vemra {
+
+void AnimatorSystem::Update(float) {}
+
+}  // namespace vemra

@@ -1,0 +1,7 @@
+#include "engine/audio.h"
+
+namespace vemra {
+
+void AudioSystem::Update(float) {}
+
+}  // namespace vemra

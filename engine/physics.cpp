@@ -1,0 +1,7 @@
+#include "engine/physics.h"
+
+namespace vemra {
+
+void PhysicsWorld::Update(float) {}
+
+}  // namespace vemra

@@ -1,0 +1,7 @@
+#include "engine/tween.h"
+
+namespace vemra {
+
+void TweenManager::Update(float) {}
+
+}  // namespace vemra
