@@ -1,0 +1,12 @@
+#include "core/user_config.h"
+
+namespace vemra {
+
+UserConfig UserConfig::SettingsCopy(const UserConfig& other) {
+    UserConfig copy;
+    copy.master_volume = other.master_volume;
+    copy.language_code = other.language_code;
+    return copy;
+}
+
+}  // namespace vemra
