@@ -24,6 +24,7 @@ public:
 
     virtual ~KeyValueStore() = default;
 
+    // A key holds one kind of value; read as the other kind it gives the fallback.
     virtual std::string GetString(std::string_view key, std::string_view fallback = "") = 0;
     virtual int32_t GetInt(std::string_view key, int32_t fallback = 0) = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
