@@ -15,12 +15,17 @@ namespace vemra {
 
 class SqliteStore final : public KeyValueStore {
 public:
+    // How long a statement waits for another process's lock before it fails.
+    static constexpr int kBusyWaitMs = 2000;
+
     // Opens path, creating it and its folders when missing. A file that cannot be
     // opened or fails its quick_check is renamed to "<name>.broken-<time>" (with
     // its write-ahead log) and replaced by a fresh store. Returns null only when
     // not even a fresh file can be made (no disk, no permission); the caller then
-    // falls back to memory.
-    static std::unique_ptr<SqliteStore> OpenFile(const std::filesystem::path& path);
+    // falls back to memory. A file another process holds locked past the wait is
+    // left alone (null as well).
+    static std::unique_ptr<SqliteStore> OpenFile(const std::filesystem::path& path,
+                                                 int busy_wait_ms = kBusyWaitMs);
     static std::unique_ptr<SqliteStore> OpenMemory();
 
     ~SqliteStore() override;
@@ -54,6 +59,7 @@ private:
     std::unique_ptr<Statements> stmts_;
     std::filesystem::path path_;
     int group_depth_ = 0;
+    int busy_wait_ms_ = kBusyWaitMs;
 };
 
 }  // namespace vemra

@@ -134,7 +134,8 @@ struct SqliteStore::Statements {
     }
 };
 
-std::unique_ptr<SqliteStore> SqliteStore::OpenFile(const std::filesystem::path& path) {
+std::unique_ptr<SqliteStore> SqliteStore::OpenFile(const std::filesystem::path& path,
+                                                   int busy_wait_ms) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (path.has_parent_path()) {
@@ -148,6 +149,7 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenFile(const std::filesystem::path& 
 
     std::unique_ptr<SqliteStore> store(new SqliteStore());
     store->path_ = path;
+    store->busy_wait_ms_ = busy_wait_ms;
     std::string error;
     Outcome outcome = store->Connect(path.string(), error);
     if (outcome == Outcome::Ok) return store;
@@ -204,7 +206,7 @@ SqliteStore::Outcome SqliteStore::Connect(const std::string& target, std::string
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, busy_wait_ms_);
 
     // Statements in the same order as the check: a file that is no database fails
     // at the first of them.

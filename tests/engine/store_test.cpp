@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -260,6 +261,61 @@ TEST_F(StoreTest, NestedGroupsCommitOnlyWithTheOutermost) {
     writer->SetString("d", "now");
     EXPECT_EQ(reader->GetString("d"), "now");
     EXPECT_TRUE(Debug::Lines().empty());
+}
+
+// Another process holding the lock makes writes fail; the failures are logged and
+// the store keeps working once the lock is gone.
+TEST_F(StoreTest, FailedWritesAreLoggedAndTheStoreCarriesOn) {
+    fs::path path = dir_ / "store.db";
+    auto store = SqliteStore::OpenFile(path, 20);
+    auto other = SqliteStore::OpenFile(path, 20);
+    ASSERT_TRUE(store && other);
+    store->SetInt("x", 1);
+    {
+        KeyValueStore::Group holding(*other);
+        other->SetInt("other", 1);
+        Debug::Clear();
+        store->SetInt("x", 2);
+        {
+            KeyValueStore::Group group(*store);
+            store->SetString("y", "lost");
+            KeyValueStore::Group nested(*store);
+            store->DeleteKey("x");
+        }
+        EXPECT_GE(Debug::Lines().size(), 3u);
+        EXPECT_TRUE(LogMentions("KeyValueStore: write failed"));
+        EXPECT_EQ(store->GetInt("x"), 1) << "reads go on while another process writes";
+    }
+    Debug::Clear();
+    {
+        KeyValueStore::Group group(*store);
+        store->SetInt("x", 3);
+        store->SetString("y", "kept");
+    }
+    EXPECT_EQ(other->GetInt("x"), 3);
+    EXPECT_EQ(other->GetString("y"), "kept");
+    EXPECT_EQ(other->GetInt("other"), 1);
+    EXPECT_TRUE(Debug::Lines().empty());
+}
+
+// A file locked by another running game is sound: it must not be moved aside.
+TEST_F(StoreTest, LockedFileIsLeftAlone) {
+    fs::path path = dir_ / "store.db";
+    SqliteStore::OpenFile(path)->SetInt("x", 1);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                           " UPDATE kv SET value = 2 WHERE key = 'x'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Debug::Clear();
+    EXPECT_EQ(SqliteStore::OpenFile(path, 20), nullptr);
+    EXPECT_TRUE(LogMentions("in use"));
+    EXPECT_FALSE(LogMentions("moved"));
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_FALSE(entry.path().string().find("broken") != std::string::npos) << entry.path();
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(SqliteStore::OpenFile(path)->GetInt("x"), 1);
 }
 
 // A writer killed at any moment during a burst of grouped writes leaves each key
