@@ -68,7 +68,8 @@ std::vector<LiteralTag> LiteralTags(const std::string& source) {
         {"GetCharacterText", Section::Character},
         {"GetNoticeText", Section::Notice},
     };
-    static const std::regex call(R"((Get(?:System|Item|Character|Notice)Text)\s*\(\s*"([^"]*)\")");
+    static const std::regex call(
+        R"((Get(?:System|Item|Character|Notice)Text)\s*\(\s*"([^"]*)\")");
     std::vector<LiteralTag> out;
     for (std::sregex_iterator it(source.begin(), source.end(), call), end; it != end; ++it)
         out.push_back({getters.at((*it)[1]), (*it)[2].str()});
