@@ -21,8 +21,8 @@ Json FieldToJson(const Field& f, const UserStatus& s) {
     return a;
 }
 
-std::string TypeName(const Field& f) {
-    return f.type == UserStatus::FieldType::Int32 ? "an integer" : "a boolean";
+std::string PluralTypeName(const Field& f) {
+    return f.type == UserStatus::FieldType::Int32 ? "integers" : "booleans";
 }
 
 // One element from JSON; "" or what was wrong.
@@ -58,7 +58,8 @@ std::string FieldFromJson(const Field& f, const Json& v, bool lenient_bools, Use
         std::string e = ElementFromJson(f, v, lenient_bools, s, 0);
         return e.empty() ? e : "field " + name + ": " + e;
     }
-    if (!v.is_array()) return "field " + name + ": expected an array of " + TypeName(f) + "s";
+    if (!v.is_array()) return "field " + name + ": expected an array of " + std::to_string(f.length) + " " +
+               PluralTypeName(f);
     if (v.size() != f.length)
         return "field " + name + ": expected " + std::to_string(f.length) + " elements, got " +
                std::to_string(v.size());
