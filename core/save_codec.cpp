@@ -1,6 +1,7 @@
 #include "core/save_codec.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 
@@ -112,12 +113,16 @@ private:
         // Stream order of the members may differ from ours: match them by name.
         std::vector<const UserStatus::Field*> order;
         order.reserve(fields.size());
-        std::set<const UserStatus::Field*> seen;
-        for (int32_t i = 0; i < count; ++i) {
+        std::array<bool, UserStatus::kFieldCount> seen{};
+        for (std::size_t i = 0; i < fields.size(); ++i) {
             std::string member = r_.String();
-            const UserStatus::Field* f = UserStatus::FindField(member);
+            // Usually in our order; otherwise look the name up.
+            const UserStatus::Field* f =
+                fields[i].name == member ? &fields[i] : UserStatus::FindField(member);
             if (!f) throw NrbfError("unknown member " + Quote(member));
-            if (!seen.insert(f).second) throw NrbfError("member " + Quote(member) + " twice");
+            auto index = static_cast<std::size_t>(f - fields.data());
+            if (seen[index]) throw NrbfError("member " + Quote(member) + " twice");
+            seen[index] = true;
             order.push_back(f);
         }
 
