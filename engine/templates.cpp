@@ -237,9 +237,10 @@ public:
             const TypeInfo* info = Registry::Get().Find("Animator");
             if (!info || !info->creatable()) ctx.Error("animators are not available");
             else {
-                Component* a = o.AddComponent(info->Create());
-                if (const FieldInfo* f = info->FindField("controller")) f->assign(*a, node["animator"], ctx);
-                else ctx.Error("Animator has no field 'controller'");
+                // The controller is assigned when binding, once the object has all its
+                // components: its clip events must name their methods.
+                o.AddComponent(info->Create());
+                if (!info->FindField("controller")) ctx.Error("Animator has no field 'controller'");
             }
         }
         ctx.SetField("");
@@ -249,6 +250,12 @@ public:
         BindContext ctx(b.from->file, b.root);
         ctx.SetObject(b.object, b.path);
         const Json& node = *b.node;
+        if (node.contains("animator"))
+            if (Component* a = b.object->GetComponentByTypeName("Animator"))
+                if (const FieldInfo* f = a->type()->FindField("controller")) {
+                    ctx.SetField("animator");
+                    f->assign(*a, node["animator"], ctx);
+                }
         if (node.contains("components") && node["components"].is_object()) {
             for (auto& [type, fields] : node["components"].items()) {
                 Component* c = b.object->GetComponentByTypeName(type);
