@@ -19,12 +19,20 @@ VEMRA_REGISTER(BoxCollider2D) {
     t.field("size", &BoxCollider2D::size);
     t.field("offset", &BoxCollider2D::offset);
     t.field("isTrigger", &BoxCollider2D::isTrigger);
+    t.field("usedByPhysics", &BoxCollider2D::usedByPhysics);
+    t.field("density", &BoxCollider2D::density);
+    t.field("friction", &BoxCollider2D::friction);
+    t.field("bounciness", &BoxCollider2D::bounciness);
 }
 
 VEMRA_REGISTER(CircleCollider2D) {
     t.field("radius", &CircleCollider2D::radius);
     t.field("offset", &CircleCollider2D::offset);
     t.field("isTrigger", &CircleCollider2D::isTrigger);
+    t.field("usedByPhysics", &CircleCollider2D::usedByPhysics);
+    t.field("density", &CircleCollider2D::density);
+    t.field("friction", &CircleCollider2D::friction);
+    t.field("bounciness", &CircleCollider2D::bounciness);
 }
 
 VEMRA_REGISTER(TapHandler) {}

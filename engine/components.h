@@ -22,10 +22,21 @@ class Collider2D : public Component {
 public:
     bool isTrigger = false;
     Vec2 offset;
+    // Physics (engine/physics.h): a collider under a Rigidbody2D is always part of
+    // the world; one without a body only when usedByPhysics is set (a static
+    // body), so colliders that only catch taps never stop a falling thing.
+    bool usedByPhysics = false;
+    float density = 1;  // kg/m²
+    float friction = 0.4f;
+    float bounciness = 0;
     // True when the world point lies inside.
     virtual bool OverlapPoint(Vec2 world) const = 0;
     // Centre in world space.
     Vec2 worldCenter() const { return gameObject().TransformPoint(offset); }
+
+protected:
+    void OnEnable() override;   // in physics.cpp
+    void OnDisable() override;  // in physics.cpp
 };
 
 class BoxCollider2D : public Collider2D {

@@ -1,7 +1,508 @@
 #include "engine/physics.h"
 
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/engine.h"
+
 namespace vemra {
 
-void PhysicsWorld::Update(float) {}
+namespace {
+
+constexpr float kScale = PhysicsWorld::kUnitsPerMeter;
+constexpr float kRadToDeg = 1.0f / kDegToRad;
+// Smaller than this (in units) a shape is no shape: Box2D cannot weigh it.
+constexpr float kMinExtent = 0.05f;
+// Transforms within this of what the last step wrote are taken as unmoved.
+constexpr float kMoveTolerance = 1e-3f;
+
+b2Vec2 ToMeters(Vec2 v) { return {v.x / kScale, v.y / kScale}; }
+Vec2 ToUnits(b2Vec2 v) { return {v.x * kScale, v.y * kScale}; }
+
+PhysicsWorld* world() { return Engine::Exists() ? &Engine::Get().physics() : nullptr; }
+
+b2BodyType ToB2(RigidbodyType2D t) {
+    switch (t) {
+        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+        case RigidbodyType2D::Static: return b2_staticBody;
+        case RigidbodyType2D::Dynamic: break;
+    }
+    return b2_dynamicBody;
+}
+
+// Everything a fixture is made from; a change rebuilds it.
+struct ShapeKey {
+    bool circle = false;
+    Vec2 center;   // body-local, units
+    float angle = 0;  // body-local, degrees
+    Vec2 size;     // box: full size; circle: (radius, 0)
+    bool trigger = false;
+    float density = 0, friction = 0, bounciness = 0;
+};
+
+bool Near(Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) <= kMoveTolerance && std::fabs(a.y - b.y) <= kMoveTolerance; }
+
+// Body-local placement is worked out from transforms the last step wrote, so it
+// wobbles in the last bits; only a real change may rebuild a fixture (a rebuild
+// ends and restarts its contacts).
+bool Same(const ShapeKey& a, const ShapeKey& b) {
+    return a.circle == b.circle && Near(a.center, b.center) && std::fabs(a.angle - b.angle) <= kMoveTolerance &&
+           Near(a.size, b.size) && a.trigger == b.trigger && a.density == b.density &&
+           a.friction == b.friction && a.bounciness == b.bounciness;
+}
+
+void Deliver(GameObject& object, const std::function<void(PhysicsListener&)>& call) {
+    auto comps = object.components();
+    for (auto& c : comps) {
+        if (c->isDestroyed()) continue;
+        if (auto* l = dynamic_cast<PhysicsListener*>(c.get())) call(*l);
+    }
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl : b2ContactListener {
+    struct BodyEntry {
+        std::weak_ptr<Component> self;
+        Rigidbody2D* rb = nullptr;
+        b2Body* body = nullptr;
+        Vec2 last_pos;
+        float last_rot = 0;
+        float mass_set = -1;  // fixedMass last applied
+    };
+    struct ColliderEntry {
+        std::weak_ptr<Component> self;
+        Collider2D* col = nullptr;
+        b2Fixture* fixture = nullptr;
+        b2Body* static_body = nullptr;  // its own, when it has no rigid body
+        BodyEntry* attached = nullptr;
+        ShapeKey key;
+    };
+    struct Side {
+        std::shared_ptr<Component> collider;
+        std::shared_ptr<GameObject> object;
+        std::shared_ptr<GameObject> body_object;  // rigid body's object when another one
+        std::shared_ptr<Component> body;
+        Vec2 velocity;
+    };
+    struct Event {
+        bool trigger = false;
+        bool enter = false;
+        Side a, b;
+        Vec2 point;
+    };
+
+    b2World world{b2Vec2(0, -9.81f)};
+    std::vector<std::unique_ptr<BodyEntry>> bodies;
+    std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    std::vector<Event> events;
+
+    Impl() { world.SetContactListener(this); }
+    ~Impl() override {
+        world.SetContactListener(nullptr);
+        for (auto& b : bodies)
+            if (b->rb && !b->self.expired()) b->rb->body_ = nullptr;
+    }
+
+    BodyEntry* FindBody(const Rigidbody2D* rb) {
+        for (auto& b : bodies)
+            if (b->rb == rb) return b.get();
+        return nullptr;
+    }
+
+    Side MakeSide(b2Fixture* f) {
+        Side s;
+        auto* e = reinterpret_cast<ColliderEntry*>(f->GetUserData().pointer);
+        if (!e) return s;
+        s.collider = e->self.lock();
+        if (s.collider) s.object = e->col->gameObject().weakSelf().lock();
+        if (e->attached) {
+            s.body = e->attached->self.lock();
+            if (s.body && &s.body->gameObject() != &e->col->gameObject())
+                s.body_object = s.body->gameObject().weakSelf().lock();
+        }
+        s.velocity = ToUnits(f->GetBody()->GetLinearVelocity());
+        return s;
+    }
+
+    void Record(b2Contact* contact, bool enter) {
+        Event ev;
+        ev.enter = enter;
+        ev.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+        ev.a = MakeSide(contact->GetFixtureA());
+        ev.b = MakeSide(contact->GetFixtureB());
+        if (!ev.a.collider || !ev.b.collider) return;
+        if (enter && !ev.trigger && contact->GetManifold()->pointCount > 0) {
+            b2WorldManifold wm;
+            contact->GetWorldManifold(&wm);
+            ev.point = ToUnits(wm.points[0]);
+        }
+        events.push_back(std::move(ev));
+    }
+
+    void BeginContact(b2Contact* contact) override { Record(contact, true); }
+    void EndContact(b2Contact* contact) override { Record(contact, false); }
+
+    void DestroyFixture(ColliderEntry& e) {
+        if (e.fixture) e.fixture->GetBody()->DestroyFixture(e.fixture);
+        e.fixture = nullptr;
+        e.attached = nullptr;
+        if (e.static_body) world.DestroyBody(e.static_body);
+        e.static_body = nullptr;
+    }
+
+    void DestroyBody(BodyEntry& b) {
+        // Fixtures go with the body; their colliders find a new home next step.
+        for (auto& c : colliders)
+            if (c->attached == &b) c->fixture = nullptr, c->attached = nullptr;
+        if (b.body) world.DestroyBody(b.body);
+        b.body = nullptr;
+        if (!b.self.expired()) b.rb->body_ = nullptr;
+    }
+
+    void Prune() {
+        for (auto& c : colliders)
+            if (c->self.expired()) DestroyFixture(*c);
+        std::erase_if(colliders, [](const auto& c) { return c->self.expired(); });
+        for (auto& b : bodies)
+            if (b->self.expired()) DestroyBody(*b);
+        std::erase_if(bodies, [](const auto& b) { return b->self.expired(); });
+    }
+
+    // The nearest rigid body up the tree that is in the world.
+    BodyEntry* BodyFor(const Collider2D& c) {
+        for (const GameObject* o = &c.gameObject(); o; o = o->parent())
+            for (auto* rb : o->GetComponents<Rigidbody2D>())
+                if (rb->body_)
+                    if (auto* e = FindBody(rb)) return e;
+        return nullptr;
+    }
+
+    void SyncBody(BodyEntry& b) {
+        Rigidbody2D& rb = *b.rb;
+        b2Body* body = b.body;
+        // SetType drops pending forces, so only on a real change.
+        if (body->GetType() != ToB2(rb.bodyType)) body->SetType(ToB2(rb.bodyType));
+        body->SetGravityScale(rb.gravityScale);
+        body->SetLinearDamping(std::max(0.0f, rb.drag));
+        body->SetAngularDamping(std::max(0.0f, rb.angularDrag));
+        if (body->IsFixedRotation() != rb.freezeRotation) body->SetFixedRotation(rb.freezeRotation);
+        GameObject& o = rb.gameObject();
+        Vec2 p = o.position();
+        float r = o.rotation();
+        if (!Near(p, b.last_pos) || std::fabs(r - b.last_rot) > kMoveTolerance) {
+            body->SetTransform(ToMeters(p), r * kDegToRad);
+            body->SetAwake(true);
+            b.last_pos = p;
+            b.last_rot = r;
+        }
+    }
+
+    void SyncCollider(ColliderEntry& e) {
+        Collider2D& c = *e.col;
+        BodyEntry* target = BodyFor(c);
+        GameObject& o = c.gameObject();
+        if (!target && !c.usedByPhysics) {
+            if (e.fixture || e.static_body) DestroyFixture(e);
+            return;
+        }
+        // Where the body sits: the rigid body's, or the collider's own object.
+        Vec2 body_pos = target ? target->rb->gameObject().position() : o.position();
+        float body_rot = target ? target->rb->gameObject().rotation() : o.rotation();
+        Vec2 scale = o.lossyScale();
+        Vec2 abs_scale{std::fabs(scale.x), std::fabs(scale.y)};
+        ShapeKey key;
+        key.center = Rotate(o.TransformPoint(c.offset) - body_pos, -body_rot);
+        key.angle = o.rotation() - body_rot;
+        if (auto* circle = dynamic_cast<CircleCollider2D*>(&c)) {
+            key.circle = true;
+            key.size = {circle->radius * std::max(abs_scale.x, abs_scale.y), 0};
+        } else if (auto* box = dynamic_cast<BoxCollider2D*>(&c)) {
+            key.size = {std::fabs(box->size.x) * abs_scale.x, std::fabs(box->size.y) * abs_scale.y};
+        } else {
+            return;
+        }
+        key.trigger = c.isTrigger;
+        key.density = std::max(0.0f, c.density);
+        key.friction = std::max(0.0f, c.friction);
+        key.bounciness = std::max(0.0f, c.bounciness);
+
+        if (!target) {
+            // Its own static body, moved along with the object.
+            if (e.attached) DestroyFixture(e);
+            if (!e.static_body) {
+                b2BodyDef def;
+                def.type = b2_staticBody;
+                def.position = ToMeters(o.position());
+                def.angle = o.rotation() * kDegToRad;
+                e.static_body = world.CreateBody(&def);
+            } else {
+                b2Vec2 want = ToMeters(o.position());
+                float angle = o.rotation() * kDegToRad;
+                if ((e.static_body->GetPosition() - want).Length() * kScale > kMoveTolerance ||
+                    std::fabs(e.static_body->GetAngle() - angle) > kMoveTolerance * kDegToRad)
+                    e.static_body->SetTransform(want, angle);
+            }
+        } else if (e.static_body || (e.fixture && e.attached != target)) {
+            DestroyFixture(e);
+        }
+        b2Body* body = target ? target->body : e.static_body;
+        if (e.fixture && Same(e.key, key)) return;
+        if (e.fixture) body->DestroyFixture(e.fixture);
+        e.fixture = nullptr;
+        e.attached = target;
+        e.key = key;
+        bool degenerate = key.circle ? key.size.x < kMinExtent
+                                     : (key.size.x < kMinExtent || key.size.y < kMinExtent);
+        if (degenerate) return;
+
+        b2CircleShape circle;
+        b2PolygonShape box;
+        b2FixtureDef def;
+        if (key.circle) {
+            circle.m_p = ToMeters(key.center);
+            circle.m_radius = key.size.x / kScale;
+            def.shape = &circle;
+        } else {
+            box.SetAsBox(key.size.x / 2 / kScale, key.size.y / 2 / kScale, ToMeters(key.center),
+                         key.angle * kDegToRad);
+            def.shape = &box;
+        }
+        def.isSensor = key.trigger;
+        def.density = key.density;
+        def.friction = key.friction;
+        def.restitution = key.bounciness;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&e);
+        e.fixture = body->CreateFixture(&def);
+        if (target) target->mass_set = -1;
+    }
+
+    void SyncMass(BodyEntry& b) {
+        if (b.body->GetType() != b2_dynamicBody) return;
+        float want = b.rb->fixedMass;
+        if (want == b.mass_set) return;
+        b.body->ResetMassData();
+        if (want > 0) {
+            b2MassData md;
+            b.body->GetMassData(&md);
+            float old = md.mass;
+            // Keep the shape's spread of mass: inertia scales with the mass.
+            md.I = old > 0 ? md.I * want / old : want * 0.5f * (0.25f * 0.25f);
+            md.mass = want;
+            b.body->SetMassData(&md);
+        }
+        b.mass_set = want;
+    }
+
+    void ApplyPending(BodyEntry& b) {
+        Rigidbody2D& rb = *b.rb;
+        b2Body* body = b.body;
+        if (body->GetType() == b2_dynamicBody) {
+            if (rb.impulse_.x != 0 || rb.impulse_.y != 0)
+                body->ApplyLinearImpulseToCenter(ToMeters(rb.impulse_), true);
+            if (rb.angular_impulse_ != 0)
+                body->ApplyAngularImpulse(rb.angular_impulse_ / (kScale * kScale), true);
+            if (rb.force_.x != 0 || rb.force_.y != 0) body->ApplyForceToCenter(ToMeters(rb.force_), true);
+            if (rb.torque_ != 0) body->ApplyTorque(rb.torque_ / (kScale * kScale), true);
+        }
+        rb.force_ = rb.impulse_ = {};
+        rb.torque_ = rb.angular_impulse_ = 0;
+    }
+
+    void WriteBack(BodyEntry& b) {
+        b2Body* body = b.body;
+        if (body->GetType() == b2_staticBody || !body->IsAwake()) return;
+        GameObject& o = b.rb->gameObject();
+        o.SetPosition(ToUnits(body->GetPosition()));
+        o.SetRotation(body->GetAngle() * kRadToDeg);
+        b.last_pos = o.position();
+        b.last_rot = o.rotation();
+    }
+
+    void Step() {
+        Prune();
+        for (auto& b : bodies) SyncBody(*b);
+        for (auto& c : colliders) SyncCollider(*c);
+        for (auto& b : bodies) SyncMass(*b);
+        for (auto& b : bodies) ApplyPending(*b);
+        world.Step(PhysicsWorld::kFixedStep, 8, 3);
+        for (auto& b : bodies) WriteBack(*b);
+    }
+
+    void DeliverSide(const Side& me, const Side& other, const Event& ev) {
+        if (!me.collider || me.collider->isDestroyed() || !me.object || me.object->isDestroyed()) return;
+        auto& mine = static_cast<Collider2D&>(*me.collider);
+        auto& theirs = static_cast<Collider2D&>(*other.collider);
+        Collision2D info;
+        if (!ev.trigger) {
+            info.collider = &theirs;
+            info.otherCollider = &mine;
+            info.rigidbody = static_cast<Rigidbody2D*>(other.body.get());
+            info.gameObject = other.object.get();
+            info.relativeVelocity = other.velocity - me.velocity;
+            info.point = ev.point;
+        }
+        auto call = [&](PhysicsListener& l) {
+            if (ev.trigger) ev.enter ? l.OnTriggerEnter2D(theirs) : l.OnTriggerExit2D(theirs);
+            else ev.enter ? l.OnCollisionEnter2D(info) : l.OnCollisionExit2D(info);
+        };
+        Deliver(*me.object, call);
+        if (me.body_object && !me.body_object->isDestroyed()) Deliver(*me.body_object, call);
+    }
+
+    void Dispatch() {
+        while (!events.empty()) {
+            auto batch = std::move(events);
+            events.clear();
+            for (auto& ev : batch) {
+                DeliverSide(ev.a, ev.b, ev);
+                DeliverSide(ev.b, ev.a, ev);
+            }
+        }
+    }
+};
+
+// ---- world ----
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Update(float dt) {
+    impl_->Dispatch();  // exits from colliders removed since the last step
+    accumulator_ += dt;
+    int n = 0;
+    // A hair of slack: frames of 1/60 s must add up to whole steps when they should.
+    while (accumulator_ + 1e-7 >= kFixedStep) {
+        if (n == kMaxStepsPerFrame) {
+            accumulator_ = 0;
+            break;
+        }
+        accumulator_ -= kFixedStep;
+        ++n;
+        ++steps_;
+        impl_->Step();
+        impl_->Dispatch();
+    }
+}
+
+Vec2 PhysicsWorld::gravity() const { return ToUnits(impl_->world.GetGravity()); }
+void PhysicsWorld::SetGravity(Vec2 g) { impl_->world.SetGravity(ToMeters(g)); }
+int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+
+void PhysicsWorld::AddBody(Rigidbody2D& rb) {
+    if (impl_->FindBody(&rb)) return;
+    auto e = std::make_unique<Impl::BodyEntry>();
+    e->self = rb.weakSelf();
+    e->rb = &rb;
+    GameObject& o = rb.gameObject();
+    b2BodyDef def;
+    def.type = ToB2(rb.bodyType);
+    def.position = ToMeters(o.position());
+    def.angle = o.rotation() * kDegToRad;
+    def.gravityScale = rb.gravityScale;
+    def.fixedRotation = rb.freezeRotation;
+    e->body = impl_->world.CreateBody(&def);
+    e->last_pos = o.position();
+    e->last_rot = o.rotation();
+    rb.body_ = e->body;
+    impl_->bodies.push_back(std::move(e));
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
+    auto& v = impl_->bodies;
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if ((*it)->rb == &rb) {
+            impl_->DestroyBody(**it);
+            v.erase(it);
+            return;
+        }
+}
+
+void PhysicsWorld::AddCollider(Collider2D& c) {
+    for (auto& e : impl_->colliders)
+        if (e->col == &c) return;
+    auto e = std::make_unique<Impl::ColliderEntry>();
+    e->self = c.weakSelf();
+    e->col = &c;
+    impl_->colliders.push_back(std::move(e));
+}
+
+void PhysicsWorld::RemoveCollider(Collider2D& c) {
+    auto& v = impl_->colliders;
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if ((*it)->col == &c) {
+            impl_->DestroyFixture(**it);
+            v.erase(it);
+            return;
+        }
+}
+
+// ---- components ----
+
+VEMRA_REGISTER(Rigidbody2D) {
+    t.field("bodyType", &Rigidbody2D::bodyType);
+    t.field("gravityScale", &Rigidbody2D::gravityScale);
+    t.field("drag", &Rigidbody2D::drag);
+    t.field("angularDrag", &Rigidbody2D::angularDrag);
+    t.field("freezeRotation", &Rigidbody2D::freezeRotation);
+    t.field("mass", &Rigidbody2D::fixedMass);
+}
+
+void FieldCodec<RigidbodyType2D>::Assign(RigidbodyType2D& out, const Json& v, BindContext& ctx) {
+    if (v.is_string()) {
+        auto s = v.get<std::string>();
+        if (s == "Dynamic") return void(out = RigidbodyType2D::Dynamic);
+        if (s == "Kinematic") return void(out = RigidbodyType2D::Kinematic);
+        if (s == "Static") return void(out = RigidbodyType2D::Static);
+    }
+    ctx.Error("expected \"Dynamic\", \"Kinematic\" or \"Static\", got " + v.dump());
+}
+
+void Rigidbody2D::OnEnable() {
+    if (auto* w = world()) w->AddBody(*this);
+}
+
+void Rigidbody2D::OnDisable() {
+    if (auto* w = world()) w->RemoveBody(*this);
+    force_ = impulse_ = {};
+    torque_ = angular_impulse_ = 0;
+}
+
+Vec2 Rigidbody2D::velocity() const { return body_ ? ToUnits(body_->GetLinearVelocity()) : Vec2{}; }
+
+void Rigidbody2D::SetVelocity(Vec2 v) {
+    if (body_) body_->SetLinearVelocity(ToMeters(v));
+}
+
+float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kRadToDeg : 0; }
+
+void Rigidbody2D::SetAngularVelocity(float deg_per_s) {
+    if (body_) body_->SetAngularVelocity(deg_per_s * kDegToRad);
+}
+
+float Rigidbody2D::mass() const { return body_ ? body_->GetMass() : 0; }
+Vec2 Rigidbody2D::position() const { return body_ ? ToUnits(body_->GetPosition()) : gameObject().position(); }
+float Rigidbody2D::rotation() const { return body_ ? body_->GetAngle() * kRadToDeg : gameObject().rotation(); }
+bool Rigidbody2D::isAwake() const { return body_ && body_->IsAwake(); }
+
+void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
+    if (!body_) return;
+    (mode == ForceMode2D::Force ? force_ : impulse_) += force;
+}
+
+void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
+    if (!body_) return;
+    (mode == ForceMode2D::Force ? torque_ : angular_impulse_) += torque;
+}
+
+void Collider2D::OnEnable() {
+    if (auto* w = world()) w->AddCollider(*this);
+}
+
+void Collider2D::OnDisable() {
+    if (auto* w = world()) w->RemoveCollider(*this);
+}
 
 }  // namespace vemra
