@@ -11,6 +11,8 @@
 
 #include "core/base64.h"
 #include "core/nrbf.h"
+#include "core/user_profile.h"
+#include "engine/log.h"
 #include "save_stream_builder.h"
 
 namespace vemra {
@@ -32,6 +34,21 @@ UserStatus EveryFieldChanged() {
             for (auto& v : f.Bools(s)) v = !v;
     }
     return s;
+}
+
+// A rejected text: the profile logs one "DEC ERROR: " line and hands out a new record.
+void ExpectProfileRejects(const std::string& text) {
+    Debug::SetEcho(false);
+    Debug::Clear();
+    UserStatus s = UserProfile::DecodeUserStatus(text);
+    std::vector<std::string> lines = Debug::TakeLines();
+    Debug::SetEcho(true);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("DEC ERROR: ", 0), 0u) << lines[0];
+    EXPECT_GT(lines[0].size(), std::string_view("DEC ERROR: ").size());
+    UserStatus fresh;
+    fresh.kanamori_index = s.kanamori_index;
+    EXPECT_EQ(s, fresh);
 }
 
 UserStatus Decoded(const Bytes& bytes) {
@@ -301,16 +318,18 @@ TEST(SaveCodec, RejectsDamagedStreams) {
     };
     for (const auto& d : damages) {
         SCOPED_TRACE(d.what);
-        test::TStream t = test::FromStatus(UserStatus{});
+        test::TStream t = test::FromStatus(EveryFieldChanged());
         d.change(t);
-        SaveDecodeResult r = DecodeSaveStream(test::Build(t));
+        Bytes b = test::Build(t);
+        SaveDecodeResult r = DecodeSaveStream(b);
         EXPECT_FALSE(r.status);
         EXPECT_NE(r.error.find(d.message_part), std::string::npos) << r.error;
+        ExpectProfileRejects(Base64Encode(b));
     }
 }
 
 TEST(SaveCodec, RejectsCutAndPatchedStreamsWithoutReadingPastThem) {
-    const Bytes good = EncodeSaveStream(UserStatus{});
+    const Bytes good = EncodeSaveStream(EveryFieldChanged());
     // Every cut, from nothing to one byte short.
     for (std::size_t n = 0; n < good.size(); ++n) {
         Bytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
@@ -368,11 +387,12 @@ TEST(SaveCodec, RejectsCutAndPatchedStreamsWithoutReadingPastThem) {
         SaveDecodeResult r = DecodeSaveStream(b);
         EXPECT_FALSE(r.status);
         EXPECT_NE(r.error.find(p.message_part), std::string::npos) << r.error;
+        ExpectProfileRejects(Base64Encode(b));
     }
 }
 
 TEST(SaveCodec, RejectsBadText) {
-    const std::string good = EncodeSaveText(UserStatus{});
+    const std::string good = EncodeSaveText(EveryFieldChanged());
     const std::pair<std::string, const char*> cases[] = {
         {"", "empty"},
         {"AAA", "multiple of 4"},
@@ -390,6 +410,7 @@ TEST(SaveCodec, RejectsBadText) {
         SaveDecodeResult r = DecodeSaveText(text);
         EXPECT_FALSE(r.status);
         EXPECT_NE(r.error.find(part), std::string::npos) << r.error;
+        ExpectProfileRejects(text);
     }
 }
 
