@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/paths.h"
 #include "engine/registry.h"
 #include "engine/templates.h"
+#include "engine/ui.h"
 #include "engine/time.h"
 #include "engine/timeline.h"
 
@@ -436,6 +439,68 @@ TEST_F(AnimatorTest, TimelineTemplateChecksItsTargets) {
     EXPECT_NE(all.find("no object at path 'light'"), std::string::npos) << all;
     EXPECT_NE(all.find("no object at path 'lamp'"), std::string::npos) << all;
     EXPECT_NE(all.find("has 'AnimatorTestProbe.Ping'"), std::string::npos) << all;
+}
+
+TEST_F(AnimatorTest, EveryAnimatorInDataLoads) {
+    SetDataRoot("");
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(DataRoot() / "animators")) {
+        if (e.path().extension() != ".json") continue;
+        SCOPED_TRACE(e.path().string());
+        EXPECT_NO_THROW(AnimatorController::Load(e.path().stem().string()));
+        ++n;
+    }
+    EXPECT_GT(n, 0);
+}
+
+TEST_F(AnimatorTest, DataDoorOpensAndJumpsOpen) {
+    SetDataRoot("");
+    auto* door = GameObject::Create("door");
+    auto* a = door->AddComponent<Animator>();
+    ASSERT_TRUE(a->SetController("door_basic"));
+    a->SetTrigger("ng");
+    engine.RunFrames(30);
+    EXPECT_TRUE(a->IsInState("Base Layer.closed"));  // rattled and back
+    a->SetTrigger("on");
+    engine.RunFrames(30);
+    EXPECT_TRUE(a->IsInState("Base Layer.open"));
+    EXPECT_NEAR(door->localScale().x, 0.15f, kTol);
+
+    auto* other = GameObject::Create("door2");
+    auto* b = other->AddComponent<Animator>();
+    ASSERT_TRUE(b->SetController("door_basic"));
+    b->SetTrigger("openinit");
+    engine.RunFrames(1);
+    EXPECT_TRUE(b->IsInState("Base Layer.open"));
+    EXPECT_NEAR(other->localScale().x, 0.15f, kTol);
+}
+
+TEST_F(AnimatorTest, DataThumbScatterShowsFragmentsAddedAfterBinding) {
+    SetDataRoot("");
+    auto* thumb = GameObject::Create("Thumb");
+    thumb->AddComponent<Image>();
+    auto* a = thumb->AddComponent<Animator>();
+    ASSERT_TRUE(a->SetController("item_thumb"));
+    a->SetTrigger("on");
+    engine.RunFrames(20);
+    EXPECT_NEAR(thumb->GetComponent<Image>()->color.a, 1.0f, kTol);
+    std::vector<GameObject*> fragments;
+    for (int i = 1; i <= 4; ++i) {
+        auto* f = GameObject::Create("fragment_" + std::to_string(i), thumb);
+        f->AddComponent<Image>();
+        f->SetActive(false);
+        fragments.push_back(f);
+    }
+    a->Rebind();
+    a->SetTrigger("scatter");
+    engine.RunFrames(30);
+    EXPECT_NEAR(thumb->GetComponent<Image>()->color.a, 0.0f, kTol);
+    for (auto* f : fragments) {
+        EXPECT_TRUE(f->activeSelf());
+        EXPECT_NEAR(f->localPosition().Length(), 14.0f * std::sqrt(2.0f) / 2, 0.01f);
+    }
+    engine.RunFrames(31);
+    for (auto* f : fragments) EXPECT_FALSE(f->activeSelf());
 }
 
 }  // namespace
