@@ -94,15 +94,15 @@ TEST(SaveCodec, TextIsStandardBase64WithoutLineBreaks) {
 
 // --- The stream, byte for byte ---------------------------------------------
 
-// The record as the design lists it: name, Int32 or Boolean, array length
+// The members as the save format fixes them, written out by hand: name, Int32 or Boolean, array length
 // (0 = scalar), initial value (arrays: every element).
-struct DesignMember {
+struct LayoutMember {
     const char* name;
     char type;
     int length;
     int initial;
 };
-constexpr DesignMember kDesign[] = {
+constexpr LayoutMember kLayout[] = {
     {"item_status", 'i', 30, 0}, {"slot_item_info", 'i', 4, 0}, {"step_count", 'i', 0, 0},
     {"current_stage_id", 'i', 0, 0}, {"girl_dead", 'b', 8, 0}, {"girl_rescued", 'b', 8, 0},
     {"maingate_open", 'b', 0, 0}, {"flower_pot_fell", 'b', 0, 0}, {"plant_glow_step", 'i', 0, 0},
@@ -139,7 +139,7 @@ constexpr DesignMember kDesign[] = {
     {"depart_minecart", 'b', 0, 0}, {"doll_pos_onchair", 'b', 3, 1},
     {"ball_item_pos", 'i', 0, 1}, {"lost_dimension", 'b', 0, 0},
 };
-static_assert(std::size(kDesign) == 75);
+static_assert(std::size(kLayout) == 75);
 
 // Written from the record layout of the format, one helper per field of a record.
 struct Expected {
@@ -167,20 +167,20 @@ TEST(SaveCodec, StreamMatchesTheFormatByteForByte) {
     // ClassWithMembersAndTypes: 5, ClassInfo (ObjectId, Name, MemberCount, MemberNames),
     // MemberTypeInfo (BinaryTypeEnums, then AdditionalInfos), LibraryId.
     e.Byte(0x05), e.Int(1), e.Str("UserStatus"), e.Int(75);
-    for (const auto& m : kDesign) e.Str(m.name);
-    for (const auto& m : kDesign) e.Byte(m.length ? 7 : 0);  // PrimitiveArray / Primitive
-    for (const auto& m : kDesign) e.Byte(m.type == 'i' ? 8 : 1);  // Int32 / Boolean
+    for (const auto& m : kLayout) e.Str(m.name);
+    for (const auto& m : kLayout) e.Byte(m.length ? 7 : 0);  // PrimitiveArray / Primitive
+    for (const auto& m : kLayout) e.Byte(m.type == 'i' ? 8 : 1);  // Int32 / Boolean
     e.Int(2);
     // Member values: inline primitives; arrays as MemberReference (9, IdRef).
     int32_t id = 3;
-    for (const auto& m : kDesign) {
+    for (const auto& m : kLayout) {
         if (m.length) e.Byte(0x09), e.Int(id++);
         else if (m.type == 'i') e.Int(m.initial);
         else e.Byte(static_cast<uint8_t>(m.initial));
     }
     // ArraySinglePrimitive: 15, ArrayInfo (ObjectId, Length), PrimitiveTypeEnum, values.
     id = 3;
-    for (const auto& m : kDesign) {
+    for (const auto& m : kLayout) {
         if (!m.length) continue;
         e.Byte(0x0F), e.Int(id++), e.Int(m.length), e.Byte(m.type == 'i' ? 8 : 1);
         for (int i = 0; i < m.length; ++i) {
