@@ -94,8 +94,8 @@ TEST(SaveCodec, TextIsStandardBase64WithoutLineBreaks) {
 
 // --- The stream, byte for byte ---------------------------------------------
 
-// The members as the save format fixes them, written out by hand: name, Int32 or Boolean, array length
-// (0 = scalar), initial value (arrays: every element).
+// The members as the save format fixes them, written out by hand: name, Int32 or
+// Boolean, array length (0 = scalar), initial value (arrays: every element).
 struct LayoutMember {
     const char* name;
     char type;
