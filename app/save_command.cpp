@@ -14,7 +14,8 @@ namespace vemra {
 
 namespace {
 
-constexpr char kUsage[] = "usage: vemra save decode TEXT|-\n       vemra save encode < record.json\n";
+constexpr char kUsage[] =
+    "usage: vemra save decode TEXT|-\n       vemra save encode < record.json\n";
 
 std::string ReadStdin() {
     return std::string(std::istreambuf_iterator<char>(std::cin), {});

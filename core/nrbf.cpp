@@ -6,54 +6,93 @@ namespace vemra::nrbf {
 
 std::string_view RecordTypeName(RecordType t) {
     switch (t) {
-        case RecordType::SerializedStreamHeader: return "SerializedStreamHeader";
-        case RecordType::ClassWithId: return "ClassWithId";
-        case RecordType::SystemClassWithMembers: return "SystemClassWithMembers";
-        case RecordType::ClassWithMembers: return "ClassWithMembers";
-        case RecordType::SystemClassWithMembersAndTypes: return "SystemClassWithMembersAndTypes";
-        case RecordType::ClassWithMembersAndTypes: return "ClassWithMembersAndTypes";
-        case RecordType::BinaryObjectString: return "BinaryObjectString";
-        case RecordType::BinaryArray: return "BinaryArray";
-        case RecordType::MemberPrimitiveTyped: return "MemberPrimitiveTyped";
-        case RecordType::MemberReference: return "MemberReference";
-        case RecordType::ObjectNull: return "ObjectNull";
-        case RecordType::MessageEnd: return "MessageEnd";
-        case RecordType::BinaryLibrary: return "BinaryLibrary";
-        case RecordType::ObjectNullMultiple256: return "ObjectNullMultiple256";
-        case RecordType::ObjectNullMultiple: return "ObjectNullMultiple";
-        case RecordType::ArraySinglePrimitive: return "ArraySinglePrimitive";
-        case RecordType::ArraySingleObject: return "ArraySingleObject";
-        case RecordType::ArraySingleString: return "ArraySingleString";
-        case RecordType::MethodCall: return "MethodCall";
-        case RecordType::MethodReturn: return "MethodReturn";
+        case RecordType::SerializedStreamHeader:
+            return "SerializedStreamHeader";
+        case RecordType::ClassWithId:
+            return "ClassWithId";
+        case RecordType::SystemClassWithMembers:
+            return "SystemClassWithMembers";
+        case RecordType::ClassWithMembers:
+            return "ClassWithMembers";
+        case RecordType::SystemClassWithMembersAndTypes:
+            return "SystemClassWithMembersAndTypes";
+        case RecordType::ClassWithMembersAndTypes:
+            return "ClassWithMembersAndTypes";
+        case RecordType::BinaryObjectString:
+            return "BinaryObjectString";
+        case RecordType::BinaryArray:
+            return "BinaryArray";
+        case RecordType::MemberPrimitiveTyped:
+            return "MemberPrimitiveTyped";
+        case RecordType::MemberReference:
+            return "MemberReference";
+        case RecordType::ObjectNull:
+            return "ObjectNull";
+        case RecordType::MessageEnd:
+            return "MessageEnd";
+        case RecordType::BinaryLibrary:
+            return "BinaryLibrary";
+        case RecordType::ObjectNullMultiple256:
+            return "ObjectNullMultiple256";
+        case RecordType::ObjectNullMultiple:
+            return "ObjectNullMultiple";
+        case RecordType::ArraySinglePrimitive:
+            return "ArraySinglePrimitive";
+        case RecordType::ArraySingleObject:
+            return "ArraySingleObject";
+        case RecordType::ArraySingleString:
+            return "ArraySingleString";
+        case RecordType::MethodCall:
+            return "MethodCall";
+        case RecordType::MethodReturn:
+            return "MethodReturn";
     }
     return "?";
 }
 
 std::string_view PrimitiveTypeName(PrimitiveType t) {
     switch (t) {
-        case PrimitiveType::Boolean: return "Boolean";
-        case PrimitiveType::Byte: return "Byte";
-        case PrimitiveType::Char: return "Char";
-        case PrimitiveType::Decimal: return "Decimal";
-        case PrimitiveType::Double: return "Double";
-        case PrimitiveType::Int16: return "Int16";
-        case PrimitiveType::Int32: return "Int32";
-        case PrimitiveType::Int64: return "Int64";
-        case PrimitiveType::SByte: return "SByte";
-        case PrimitiveType::Single: return "Single";
-        case PrimitiveType::TimeSpan: return "TimeSpan";
-        case PrimitiveType::DateTime: return "DateTime";
-        case PrimitiveType::UInt16: return "UInt16";
-        case PrimitiveType::UInt32: return "UInt32";
-        case PrimitiveType::UInt64: return "UInt64";
-        case PrimitiveType::Null: return "Null";
-        case PrimitiveType::String: return "String";
+        case PrimitiveType::Boolean:
+            return "Boolean";
+        case PrimitiveType::Byte:
+            return "Byte";
+        case PrimitiveType::Char:
+            return "Char";
+        case PrimitiveType::Decimal:
+            return "Decimal";
+        case PrimitiveType::Double:
+            return "Double";
+        case PrimitiveType::Int16:
+            return "Int16";
+        case PrimitiveType::Int32:
+            return "Int32";
+        case PrimitiveType::Int64:
+            return "Int64";
+        case PrimitiveType::SByte:
+            return "SByte";
+        case PrimitiveType::Single:
+            return "Single";
+        case PrimitiveType::TimeSpan:
+            return "TimeSpan";
+        case PrimitiveType::DateTime:
+            return "DateTime";
+        case PrimitiveType::UInt16:
+            return "UInt16";
+        case PrimitiveType::UInt32:
+            return "UInt32";
+        case PrimitiveType::UInt64:
+            return "UInt64";
+        case PrimitiveType::Null:
+            return "Null";
+        case PrimitiveType::String:
+            return "String";
     }
     return "?";
 }
 
-bool IsValidPrimitiveType(uint8_t t) { return t >= 1 && t <= 18 && t != 4; }
+bool IsValidPrimitiveType(uint8_t t) {
+    return t >= 1 && t <= 18 && t != 4;
+}
 
 // --- Writer ---
 
@@ -73,8 +112,7 @@ void Writer::String(std::string_view s) {
     bytes_.insert(bytes_.end(), s.begin(), s.end());
 }
 
-void Writer::SerializationHeader(int32_t root_id, int32_t header_id, int32_t major,
-                                 int32_t minor) {
+void Writer::SerializationHeader(int32_t root_id, int32_t header_id, int32_t major, int32_t minor) {
     U8(static_cast<uint8_t>(RecordType::SerializedStreamHeader));
     I32(root_id);
     I32(header_id);
@@ -165,8 +203,9 @@ int64_t Reader::I64() {
 bool Reader::Bool() {
     std::size_t at = pos_;
     uint8_t b = U8();
-    if (b > 1) throw NrbfError("invalid Boolean byte " + std::to_string(b) + " at offset " +
-                               std::to_string(at));
+    if (b > 1)
+        throw NrbfError("invalid Boolean byte " + std::to_string(b) + " at offset " +
+                        std::to_string(at));
     return b == 1;
 }
 
@@ -237,32 +276,48 @@ void Reader::SkipPrimitive(PrimitiveType t) {
         pos_ += n;
     };
     switch (t) {
-        case PrimitiveType::Boolean: Bool(); return;
+        case PrimitiveType::Boolean:
+            Bool();
+            return;
         case PrimitiveType::Byte:
-        case PrimitiveType::SByte: skip(1); return;
+        case PrimitiveType::SByte:
+            skip(1);
+            return;
         case PrimitiveType::Int16:
-        case PrimitiveType::UInt16: skip(2); return;
+        case PrimitiveType::UInt16:
+            skip(2);
+            return;
         case PrimitiveType::Int32:
         case PrimitiveType::UInt32:
-        case PrimitiveType::Single: skip(4); return;
+        case PrimitiveType::Single:
+            skip(4);
+            return;
         case PrimitiveType::Int64:
         case PrimitiveType::UInt64:
         case PrimitiveType::Double:
         case PrimitiveType::TimeSpan:
-        case PrimitiveType::DateTime: skip(8); return;
-        case PrimitiveType::Decimal: String(); return;
+        case PrimitiveType::DateTime:
+            skip(8);
+            return;
+        case PrimitiveType::Decimal:
+            String();
+            return;
         case PrimitiveType::Char: {
             // One UTF-8 encoded character.
             uint8_t lead = U8();
-            std::size_t extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2
-                                : (lead >> 3) == 30                 ? 3
-                                                                    : 99;
-            if (extra == 99) throw NrbfError("invalid UTF-8 Char at offset " + std::to_string(pos_ - 1));
+            std::size_t extra = lead < 0x80         ? 0
+                                : (lead >> 5) == 6  ? 1
+                                : (lead >> 4) == 14 ? 2
+                                : (lead >> 3) == 30 ? 3
+                                                    : 99;
+            if (extra == 99)
+                throw NrbfError("invalid UTF-8 Char at offset " + std::to_string(pos_ - 1));
             skip(extra);
             return;
         }
         case PrimitiveType::Null:
-        case PrimitiveType::String: break;
+        case PrimitiveType::String:
+            break;
     }
     throw NrbfError("primitive type " + std::string(PrimitiveTypeName(t)) +
                     " has no untyped value");

@@ -26,7 +26,9 @@ PrimitiveType PrimitiveOf(const UserStatus::Field& f) {
     return f.type == UserStatus::FieldType::Int32 ? PrimitiveType::Int32 : PrimitiveType::Boolean;
 }
 
-std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quote(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
 
 std::size_t MaxFieldLength() {
     std::size_t n = 0;
@@ -58,14 +60,23 @@ public:
             std::size_t at = r_.offset();
             RecordType rt = r_.Record();
             switch (rt) {
-                case RecordType::BinaryLibrary: ReadLibrary(); break;
+                case RecordType::BinaryLibrary:
+                    ReadLibrary();
+                    break;
                 case RecordType::ClassWithMembersAndTypes:
                 case RecordType::SystemClassWithMembersAndTypes:
                 case RecordType::ClassWithMembers:
-                case RecordType::SystemClassWithMembers: ReadRoot(rt); break;
-                case RecordType::ArraySinglePrimitive: ReadArraySinglePrimitive(); break;
-                case RecordType::BinaryArray: ReadBinaryArray(); break;
-                case RecordType::MessageEnd: return Finish(header);
+                case RecordType::SystemClassWithMembers:
+                    ReadRoot(rt);
+                    break;
+                case RecordType::ArraySinglePrimitive:
+                    ReadArraySinglePrimitive();
+                    break;
+                case RecordType::BinaryArray:
+                    ReadBinaryArray();
+                    break;
+                case RecordType::MessageEnd:
+                    return Finish(header);
                 default:
                     throw NrbfError(std::string(nrbf::RecordTypeName(rt)) + " record at offset " +
                                     std::to_string(at) + " does not belong in a UserStatus stream");
@@ -215,8 +226,8 @@ private:
         int32_t id = r_.I32();
         nrbf::BinaryArrayType kind = r_.ReadBinaryArrayType();
         int32_t rank = r_.I32();
-        const bool single = kind == nrbf::BinaryArrayType::Single ||
-                            kind == nrbf::BinaryArrayType::SingleOffset;
+        const bool single =
+            kind == nrbf::BinaryArrayType::Single || kind == nrbf::BinaryArrayType::SingleOffset;
         if (!single || rank != 1)
             throw NrbfError("array " + std::to_string(id) + " is not a single-dimensional array");
         int32_t length = r_.I32();

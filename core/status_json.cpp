@@ -58,7 +58,8 @@ std::string FieldFromJson(const Field& f, const Json& v, bool lenient_bools, Use
         std::string e = ElementFromJson(f, v, lenient_bools, s, 0);
         return e.empty() ? e : "field " + name + ": " + e;
     }
-    if (!v.is_array()) return "field " + name + ": expected an array of " + std::to_string(f.length) + " " +
+    if (!v.is_array())
+        return "field " + name + ": expected an array of " + std::to_string(f.length) + " " +
                PluralTypeName(f);
     if (v.size() != f.length)
         return "field " + name + ": expected " + std::to_string(f.length) + " elements, got " +

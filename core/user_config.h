@@ -14,7 +14,7 @@ public:
     int32_t master_volume = MAX_MASTER_VOLUME;
     int32_t language_code = 10;
     std::array<bool, Config::NUMBER_OF_ENDING> ending_achievement{};  // by end type, E = 0
-    std::array<bool, Config::NUM_OF_TIPS> tips_mask_cleared{};       // by stage id
+    std::array<bool, Config::NUM_OF_TIPS> tips_mask_cleared{};        // by stage id
 
     UserConfig() = default;
     // An ordinary copy copies everything. The menu's "what did the player change"

@@ -22,7 +22,9 @@ int DeviceLanguageCode() {
                                                                      : kLanguageEnglish;
 }
 
-std::string EndingKey(int end_type) { return "ending_achievement_" + std::to_string(end_type); }
+std::string EndingKey(int end_type) {
+    return "ending_achievement_" + std::to_string(end_type);
+}
 
 }  // namespace
 
@@ -37,7 +39,9 @@ UserProfile& UserProfile::Instance() {
     return *p;
 }
 
-void UserProfile::ResetInstance() { instance_ptr().reset(); }
+void UserProfile::ResetInstance() {
+    instance_ptr().reset();
+}
 
 UserStatus* UserProfile::GetUserStatus(int nNum) {
     if (nNum < 0 || nNum >= Config::SAVE_SLOT_COUNT) return nullptr;
@@ -89,9 +93,13 @@ void UserProfile::InitParam() {
     list_quick_status.clear();
 }
 
-void UserProfile::reset() { user_status = UserStatus(); }
+void UserProfile::reset() {
+    user_status = UserStatus();
+}
 
-void UserProfile::load_current() { user_status = load_status(kCurrentSave); }
+void UserProfile::load_current() {
+    user_status = load_status(kCurrentSave);
+}
 
 UserStatus UserProfile::load_status(int nSlotNo) {
     return DecodeUserStatus(KeyValueStore::Instance().GetString(StatusKey(nSlotNo), ""));
@@ -143,9 +151,9 @@ void UserProfile::save_config() {
 void UserProfile::load_config() {
     KeyValueStore& store = KeyValueStore::Instance();
     // A damaged store must not give a volume outside the slider's range.
-    user_config.master_volume = std::clamp(
-        store.GetInt("master_volume", UserConfig::MAX_MASTER_VOLUME), 0,
-        UserConfig::MAX_MASTER_VOLUME);
+    user_config.master_volume =
+        std::clamp(store.GetInt("master_volume", UserConfig::MAX_MASTER_VOLUME), 0,
+                   UserConfig::MAX_MASTER_VOLUME);
     user_config.language_code = store.GetInt("language_code", DeviceLanguageCode());
     for (int i = 0; i < Config::NUMBER_OF_ENDING; ++i)
         user_config.ending_achievement[static_cast<std::size_t>(i)] =
@@ -185,7 +193,9 @@ std::optional<std::string> UserProfile::EncodeCurrent() {
     }
 }
 
-std::string UserProfile::CreateSaveData() { return EncodeCurrent().value_or(std::string()); }
+std::string UserProfile::CreateSaveData() {
+    return EncodeCurrent().value_or(std::string());
+}
 
 UserStatus UserProfile::DecodeUserStatus(const std::string& str_data) {
     SaveDecodeResult result = DecodeSaveText(str_data);

@@ -38,8 +38,8 @@ UserStatus::Field MakeField(std::string_view name) {
     using Traits = ArrayTraits<M>;
     using E = typename Traits::Element;
     static_assert(std::is_same_v<E, int32_t> || std::is_same_v<E, bool>);
-    UserStatus::Field f{name, UserStatus::FieldType::Int32, Traits::is_array, Traits::length,
-                        nullptr, nullptr};
+    UserStatus::Field f{
+        name, UserStatus::FieldType::Int32, Traits::is_array, Traits::length, nullptr, nullptr};
     auto view = [](UserStatus& s) {
         if constexpr (Traits::is_array)
             return std::span<E>((s.*Member).data(), Traits::length);
@@ -186,7 +186,9 @@ UserStatus::UserStatus() {
     kanamori_index = Random::Range(0, 3);
 }
 
-UserStatus::UserStatus(NoDraw) { SetDefaults(); }
+UserStatus::UserStatus(NoDraw) {
+    SetDefaults();
+}
 
 bool UserStatus::IsGirlActive(int nGirlId) const {
     if (nGirlId < 0 || nGirlId >= Girl::MAX_GIRL_COUNT) return false;
@@ -228,6 +230,8 @@ void UserStatus::SetInventoryHooks(std::function<std::array<int, 4>()> slot_item
     hooks() = {std::move(slot_items), std::move(acquire)};
 }
 
-void UserStatus::ClearInventoryHooks() { hooks() = {}; }
+void UserStatus::ClearInventoryHooks() {
+    hooks() = {};
+}
 
 }  // namespace vemra

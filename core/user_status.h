@@ -124,7 +124,7 @@ public:
         std::string_view name;
         FieldType type;
         bool is_array;
-        std::size_t length;  // 1 for a scalar
+        std::size_t length;                       // 1 for a scalar
         std::span<int32_t> (*ints)(UserStatus&);  // set when type is Int32
         std::span<bool> (*bools)(UserStatus&);    // set when type is Boolean
 

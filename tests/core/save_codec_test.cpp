@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 
 #include "core/base64.h"
 #include "core/nrbf.h"
@@ -87,9 +87,9 @@ TEST(SaveCodec, StoredKanamoriIndexSurvives) {
 TEST(SaveCodec, TextIsStandardBase64WithoutLineBreaks) {
     std::string text = EncodeSaveText(EveryFieldChanged());
     EXPECT_EQ(text.size() % 4, 0u);
-    EXPECT_EQ(text.find_first_not_of(
-                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
-              std::string::npos);
+    EXPECT_EQ(
+        text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+        std::string::npos);
 }
 
 // --- The stream, byte for byte ---------------------------------------------
@@ -103,41 +103,81 @@ struct LayoutMember {
     int initial;
 };
 constexpr LayoutMember kLayout[] = {
-    {"item_status", 'i', 30, 0}, {"slot_item_info", 'i', 4, 0}, {"step_count", 'i', 0, 0},
-    {"current_stage_id", 'i', 0, 0}, {"girl_dead", 'b', 8, 0}, {"girl_rescued", 'b', 8, 0},
-    {"maingate_open", 'b', 0, 0}, {"flower_pot_fell", 'b', 0, 0}, {"plant_glow_step", 'i', 0, 0},
-    {"lock_bar_pos", 'i', 3, 1}, {"detergent_box_open", 'b', 0, 0},
-    {"ground_purified", 'b', 0, 0}, {"syringe_injected", 'b', 0, 0},
-    {"syringe_expanded", 'b', 0, 0}, {"body_blood_level", 'i', 0, 60},
-    {"blood_tub_location", 'i', 0, 1}, {"blood_tub_type", 'i', 0, 1},
-    {"tooth_yanked", 'b', 0, 0}, {"set_press_base", 'i', 0, 0},
-    {"central_shaft_pos", 'i', 0, 0}, {"central_main_power", 'b', 0, 1},
-    {"blackout_on_solarpanel", 'i', 0, 3}, {"central_shaft_cable", 'b', 0, 1},
-    {"center_ladder_break", 'b', 0, 0}, {"remove_ladder_lock", 'b', 0, 0},
-    {"central_ladder_pos", 'i', 0, 1}, {"ev_level", 'i', 0, 4}, {"scissors_fall_pos", 'i', 0, 0},
-    {"zombie_capsule_open", 'b', 0, 0}, {"drain_acid_pool", 'b', 0, 0},
-    {"expose_acid_to_body", 'i', 0, 0}, {"cut_shower_chain", 'b', 0, 0},
-    {"acid_pool_drain_level", 'i', 0, 26}, {"shower_curtain_open", 'b', 0, 0},
-    {"telepod_server_connect", 'b', 0, 0}, {"free_agatsuma", 'b', 0, 0},
-    {"battery_location", 'i', 0, 0}, {"set_copper_board", 'b', 0, 0},
-    {"battery_charge_level", 'i', 0, 8}, {"blade_pedestal_release", 'b', 0, 0},
-    {"use_laser_blade", 'b', 0, 0}, {"cut_yagami_face", 'b', 0, 0},
-    {"red_battery_pos", 'i', 0, 2}, {"ev_mortor_pos", 'i', 0, 4}, {"ev_mortor_dir", 'i', 0, 1},
-    {"red_battery_dir", 'i', 0, -1}, {"ev_connect_to_rooftop", 'b', 0, 0},
-    {"release_dental_chair", 'b', 0, 0}, {"install_medicine_data", 'b', 0, 0},
-    {"medicine_machine_progress", 'i', 0, 0}, {"server_inter_connect", 'b', 0, 0},
-    {"tanaka_purified_body", 'b', 0, 0}, {"tanaka_crawl_pos", 'i', 0, 0},
-    {"step_zombie_capsule_opened", 'i', 0, 0}, {"item_lockclip_release", 'b', 0, 0},
-    {"telepod_marker_4f", 'i', 0, 0}, {"telepod_marker_7f", 'i', 0, 6},
-    {"set_west_scissors", 'b', 0, 0}, {"set_east_chaincutter", 'b', 0, 1},
-    {"enable_ev_cargo", 'b', 0, 0}, {"broken_vase", 'b', 0, 0},
-    {"pod_passenger_count", 'i', 0, 0}, {"launched_pod", 'b', 0, 0}, {"pod_crashed", 'b', 0, 0},
-    {"pod_ride_girl", 'i', 0, -1}, {"backyard_door_unlock", 'b', 0, 0},
-    {"is_kanamori_awake", 'b', 0, 0}, {"is_k16", 'b', 0, 0},
+    {"item_status", 'i', 30, 0},
+    {"slot_item_info", 'i', 4, 0},
+    {"step_count", 'i', 0, 0},
+    {"current_stage_id", 'i', 0, 0},
+    {"girl_dead", 'b', 8, 0},
+    {"girl_rescued", 'b', 8, 0},
+    {"maingate_open", 'b', 0, 0},
+    {"flower_pot_fell", 'b', 0, 0},
+    {"plant_glow_step", 'i', 0, 0},
+    {"lock_bar_pos", 'i', 3, 1},
+    {"detergent_box_open", 'b', 0, 0},
+    {"ground_purified", 'b', 0, 0},
+    {"syringe_injected", 'b', 0, 0},
+    {"syringe_expanded", 'b', 0, 0},
+    {"body_blood_level", 'i', 0, 60},
+    {"blood_tub_location", 'i', 0, 1},
+    {"blood_tub_type", 'i', 0, 1},
+    {"tooth_yanked", 'b', 0, 0},
+    {"set_press_base", 'i', 0, 0},
+    {"central_shaft_pos", 'i', 0, 0},
+    {"central_main_power", 'b', 0, 1},
+    {"blackout_on_solarpanel", 'i', 0, 3},
+    {"central_shaft_cable", 'b', 0, 1},
+    {"center_ladder_break", 'b', 0, 0},
+    {"remove_ladder_lock", 'b', 0, 0},
+    {"central_ladder_pos", 'i', 0, 1},
+    {"ev_level", 'i', 0, 4},
+    {"scissors_fall_pos", 'i', 0, 0},
+    {"zombie_capsule_open", 'b', 0, 0},
+    {"drain_acid_pool", 'b', 0, 0},
+    {"expose_acid_to_body", 'i', 0, 0},
+    {"cut_shower_chain", 'b', 0, 0},
+    {"acid_pool_drain_level", 'i', 0, 26},
+    {"shower_curtain_open", 'b', 0, 0},
+    {"telepod_server_connect", 'b', 0, 0},
+    {"free_agatsuma", 'b', 0, 0},
+    {"battery_location", 'i', 0, 0},
+    {"set_copper_board", 'b', 0, 0},
+    {"battery_charge_level", 'i', 0, 8},
+    {"blade_pedestal_release", 'b', 0, 0},
+    {"use_laser_blade", 'b', 0, 0},
+    {"cut_yagami_face", 'b', 0, 0},
+    {"red_battery_pos", 'i', 0, 2},
+    {"ev_mortor_pos", 'i', 0, 4},
+    {"ev_mortor_dir", 'i', 0, 1},
+    {"red_battery_dir", 'i', 0, -1},
+    {"ev_connect_to_rooftop", 'b', 0, 0},
+    {"release_dental_chair", 'b', 0, 0},
+    {"install_medicine_data", 'b', 0, 0},
+    {"medicine_machine_progress", 'i', 0, 0},
+    {"server_inter_connect", 'b', 0, 0},
+    {"tanaka_purified_body", 'b', 0, 0},
+    {"tanaka_crawl_pos", 'i', 0, 0},
+    {"step_zombie_capsule_opened", 'i', 0, 0},
+    {"item_lockclip_release", 'b', 0, 0},
+    {"telepod_marker_4f", 'i', 0, 0},
+    {"telepod_marker_7f", 'i', 0, 6},
+    {"set_west_scissors", 'b', 0, 0},
+    {"set_east_chaincutter", 'b', 0, 1},
+    {"enable_ev_cargo", 'b', 0, 0},
+    {"broken_vase", 'b', 0, 0},
+    {"pod_passenger_count", 'i', 0, 0},
+    {"launched_pod", 'b', 0, 0},
+    {"pod_crashed", 'b', 0, 0},
+    {"pod_ride_girl", 'i', 0, -1},
+    {"backyard_door_unlock", 'b', 0, 0},
+    {"is_kanamori_awake", 'b', 0, 0},
+    {"is_k16", 'b', 0, 0},
     {"kanamori_index", 'i', 0, 2},  // the record below is made with 2
-    {"unlock_barcase", 'b', 0, 0}, {"unlock_manhole", 'b', 0, 0},
-    {"depart_minecart", 'b', 0, 0}, {"doll_pos_onchair", 'b', 3, 1},
-    {"ball_item_pos", 'i', 0, 1}, {"lost_dimension", 'b', 0, 0},
+    {"unlock_barcase", 'b', 0, 0},
+    {"unlock_manhole", 'b', 0, 0},
+    {"depart_minecart", 'b', 0, 0},
+    {"doll_pos_onchair", 'b', 3, 1},
+    {"ball_item_pos", 'i', 0, 1},
+    {"lost_dimension", 'b', 0, 0},
 };
 static_assert(std::size(kLayout) == 75);
 
@@ -168,15 +208,18 @@ TEST(SaveCodec, StreamMatchesTheFormatByteForByte) {
     // MemberTypeInfo (BinaryTypeEnums, then AdditionalInfos), LibraryId.
     e.Byte(0x05), e.Int(1), e.Str("UserStatus"), e.Int(75);
     for (const auto& m : kLayout) e.Str(m.name);
-    for (const auto& m : kLayout) e.Byte(m.length ? 7 : 0);  // PrimitiveArray / Primitive
+    for (const auto& m : kLayout) e.Byte(m.length ? 7 : 0);       // PrimitiveArray / Primitive
     for (const auto& m : kLayout) e.Byte(m.type == 'i' ? 8 : 1);  // Int32 / Boolean
     e.Int(2);
     // Member values: inline primitives; arrays as MemberReference (9, IdRef).
     int32_t id = 3;
     for (const auto& m : kLayout) {
-        if (m.length) e.Byte(0x09), e.Int(id++);
-        else if (m.type == 'i') e.Int(m.initial);
-        else e.Byte(static_cast<uint8_t>(m.initial));
+        if (m.length)
+            e.Byte(0x09), e.Int(id++);
+        else if (m.type == 'i')
+            e.Int(m.initial);
+        else
+            e.Byte(static_cast<uint8_t>(m.initial));
     }
     // ArraySinglePrimitive: 15, ArrayInfo (ObjectId, Length), PrimitiveTypeEnum, values.
     id = 3;
@@ -184,8 +227,10 @@ TEST(SaveCodec, StreamMatchesTheFormatByteForByte) {
         if (!m.length) continue;
         e.Byte(0x0F), e.Int(id++), e.Int(m.length), e.Byte(m.type == 'i' ? 8 : 1);
         for (int i = 0; i < m.length; ++i) {
-            if (m.type == 'i') e.Int(m.initial);
-            else e.Byte(static_cast<uint8_t>(m.initial));
+            if (m.type == 'i')
+                e.Int(m.initial);
+            else
+                e.Byte(static_cast<uint8_t>(m.initial));
         }
     }
     e.Byte(0x0B);  // MessageEnd
@@ -196,8 +241,8 @@ TEST(SaveCodec, StreamMatchesTheFormatByteForByte) {
         ASSERT_EQ(int{actual[i]}, int{e.b[i]}) << "first difference at offset " << i;
     // Spot checks that do not depend on the helpers above.
     EXPECT_EQ(std::vector<uint8_t>(actual.begin(), actual.begin() + 22),
-              (Bytes{0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00,
-                     0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x02, 0x00, 0x00, 0x00}));
+              (Bytes{0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00,
+                     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x02, 0x00, 0x00, 0x00}));
     EXPECT_EQ(actual.back(), 0x0B);
 }
 
@@ -220,22 +265,23 @@ TEST(SaveCodec, DecodesOtherValidFormsOfTheSameRecord) {
          }},
         {"arrays in reverse order",
          [](test::TStream& t) { std::reverse(t.arrays.begin(), t.arrays.end()); }},
-        {"arrays before the root",
-         [](test::TStream& t) { t.arrays_first = true; }},
+        {"arrays before the root", [](test::TStream& t) { t.arrays_first = true; }},
         {"another library name and id",
          [](test::TStream& t) {
              t.libraries = {{9, "SomeGame.Core, Version=3.2.1.0, Culture=neutral"}};
              t.library_ref = 9;
          }},
-        {"two libraries", [](test::TStream& t) { t.libraries.push_back({5, "Other"}); }},
+        {"two libraries",
+         [](test::TStream& t) {
+             t.libraries.push_back({5, "Other"});
+         }},
         {"members in another order",
          [](test::TStream& t) { std::reverse(t.members.begin(), t.members.end()); }},
         {"arrays as BinaryArray records",
          [](test::TStream& t) {
              for (auto& a : t.arrays) a.record = 7;
          }},
-        {"untyped class record",
-         [](test::TStream& t) { t.class_record = 3; }},
+        {"untyped class record", [](test::TStream& t) { t.class_record = 3; }},
         {"system class record", [](test::TStream& t) { t.class_record = 4; }},
         {"untyped system class record", [](test::TStream& t) { t.class_record = 2; }},
         {"one array shared by two members",
@@ -278,8 +324,8 @@ TEST(SaveCodec, RejectsDamagedStreams) {
         {"huge member count", [](test::TStream& t) { t.member_count = 0x7FFFFFFF; }, "members"},
         {"member renamed", [](test::TStream& t) { t.Member("ev_level").name = "ev_levels"; },
          "ev_levels"},
-        {"member twice",
-         [](test::TStream& t) { t.Member("ev_level").name = "step_count"; }, "twice"},
+        {"member twice", [](test::TStream& t) { t.Member("ev_level").name = "step_count"; },
+         "twice"},
         {"Int32 member declared Boolean",
          [](test::TStream& t) { t.Member("step_count").prim_type = test::kBool; }, "step_count"},
         {"Boolean member declared Int32",
@@ -288,8 +334,8 @@ TEST(SaveCodec, RejectsDamagedStreams) {
          [](test::TStream& t) { t.Member("girl_dead").binary_type = test::kPrimitive; },
          "girl_dead"},
         {"unknown library id", [](test::TStream& t) { t.library_ref = 77; }, "library"},
-        {"duplicate library id",
-         [](test::TStream& t) { t.libraries.push_back(t.libraries[0]); }, "library id"},
+        {"duplicate library id", [](test::TStream& t) { t.libraries.push_back(t.libraries[0]); },
+         "library id"},
         {"array too short", [](test::TStream& t) { t.Array(3).values.pop_back(); }, "item_status"},
         {"array too long", [](test::TStream& t) { t.Array(4).values.push_back(0); },
          "slot_item_info"},
@@ -306,10 +352,11 @@ TEST(SaveCodec, RejectsDamagedStreams) {
          },
          "array"},
         {"duplicate object id", [](test::TStream& t) { t.Array(4).id = 3; }, "used twice"},
-        {"array id equal to the root's", [](test::TStream& t) { t.Array(4).id = 1; },
-         "used twice"},
+        {"array id equal to the root's", [](test::TStream& t) { t.Array(4).id = 1; }, "used twice"},
         {"extra unreferenced array",
-         [](test::TStream& t) { t.arrays.push_back({15, 50, test::kInt32, {1, 2}}); },
+         [](test::TStream& t) {
+             t.arrays.push_back({15, 50, test::kInt32, {1, 2}});
+         },
          "object 50"},
         {"Boolean byte 2", [](test::TStream& t) { t.Member("is_k16").value = 2; }, "Boolean"},
         {"Boolean array byte 7", [](test::TStream& t) { t.Array(5).values[1] = 7; }, "Boolean"},
@@ -349,8 +396,8 @@ TEST(SaveCodec, RejectsCutAndPatchedStreamsWithoutReadingPastThem) {
         return std::size_t{0};
     };
     const Patch patches[] = {
-        {"unknown record kind in place of the message end",
-         [](Bytes& b) { b.back() = 19; }, "unknown record type 19"},
+        {"unknown record kind in place of the message end", [](Bytes& b) { b.back() = 19; },
+         "unknown record type 19"},
         {"method call record", [](Bytes& b) { b.back() = 21; }, "MethodCall"},
         {"does not start with a header", [](Bytes& b) { b[0] = 12; }, "header"},
         {"array length 0x7FFFFFFF",
@@ -373,7 +420,8 @@ TEST(SaveCodec, RejectsCutAndPatchedStreamsWithoutReadingPastThem) {
              b.insert(b.begin() + 22, huge.begin(), huge.end());
          },
          "cut"},
-        {"string length with a sixth group", [](Bytes& b) {
+        {"string length with a sixth group",
+         [](Bytes& b) {
              Bytes bad = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01};
              b.erase(b.begin() + 22);
              b.insert(b.begin() + 22, bad.begin(), bad.end());
@@ -416,8 +464,14 @@ TEST(SaveCodec, RejectsBadText) {
 
 TEST(Base64, MatchesKnownVectors) {
     const std::pair<std::string, std::string> vectors[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
-        {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xFB\xFF", "+/8="},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {"\xFB\xFF", "+/8="},
     };
     for (const auto& [plain, text] : vectors) {
         Bytes bytes(plain.begin(), plain.end());
@@ -452,8 +506,10 @@ struct Walk {
 
     void Value(nrbf::BinaryType bt, nrbf::PrimitiveType pt, const std::string& label) {
         if (bt == nrbf::BinaryType::Primitive) {
-            if (pt == nrbf::PrimitiveType::Int32) int_members[label] = r.I32();
-            else r.SkipPrimitive(pt);
+            if (pt == nrbf::PrimitiveType::Int32)
+                int_members[label] = r.I32();
+            else
+                r.SkipPrimitive(pt);
         } else {
             Record(r.Record());
         }
@@ -473,10 +529,17 @@ struct Walk {
         for (int32_t i = 0; i < count; ++i) {
             switch (types[i]) {
                 case nrbf::BinaryType::Primitive:
-                case nrbf::BinaryType::PrimitiveArray: prims[i] = r.ReadPrimitiveType(); break;
-                case nrbf::BinaryType::SystemClass: r.String(); break;
-                case nrbf::BinaryType::Class: r.String(), r.I32(); break;
-                default: break;
+                case nrbf::BinaryType::PrimitiveArray:
+                    prims[i] = r.ReadPrimitiveType();
+                    break;
+                case nrbf::BinaryType::SystemClass:
+                    r.String();
+                    break;
+                case nrbf::BinaryType::Class:
+                    r.String(), r.I32();
+                    break;
+                default:
+                    break;
             }
         }
         if (with_library) r.I32();
@@ -485,23 +548,41 @@ struct Walk {
 
     void PrimitiveValues(int32_t id, std::size_t n, nrbf::PrimitiveType pt) {
         for (std::size_t i = 0; i < n; ++i) {
-            if (pt == nrbf::PrimitiveType::Int32) int_arrays[id].push_back(r.I32());
-            else if (pt == nrbf::PrimitiveType::Boolean) bool_arrays[id].push_back(r.Bool());
-            else r.SkipPrimitive(pt);
+            if (pt == nrbf::PrimitiveType::Int32)
+                int_arrays[id].push_back(r.I32());
+            else if (pt == nrbf::PrimitiveType::Boolean)
+                bool_arrays[id].push_back(r.Bool());
+            else
+                r.SkipPrimitive(pt);
         }
     }
 
     void Record(nrbf::RecordType rt) {
         using RT = nrbf::RecordType;
         switch (rt) {
-            case RT::BinaryLibrary: r.I32(), r.String(); break;
-            case RT::ClassWithMembersAndTypes: Class(true); break;
-            case RT::SystemClassWithMembersAndTypes: Class(false); break;
-            case RT::MemberReference: r.I32(); break;
-            case RT::ObjectNull: break;
-            case RT::ObjectNullMultiple256: r.U8(); break;
-            case RT::ObjectNullMultiple: r.I32(); break;
-            case RT::BinaryObjectString: r.I32(), r.String(); break;
+            case RT::BinaryLibrary:
+                r.I32(), r.String();
+                break;
+            case RT::ClassWithMembersAndTypes:
+                Class(true);
+                break;
+            case RT::SystemClassWithMembersAndTypes:
+                Class(false);
+                break;
+            case RT::MemberReference:
+                r.I32();
+                break;
+            case RT::ObjectNull:
+                break;
+            case RT::ObjectNullMultiple256:
+                r.U8();
+                break;
+            case RT::ObjectNullMultiple:
+                r.I32();
+                break;
+            case RT::BinaryObjectString:
+                r.I32(), r.String();
+                break;
             case RT::ArraySinglePrimitive: {
                 int32_t id = r.I32();
                 int32_t n = r.I32();
@@ -533,7 +614,8 @@ struct Walk {
                 }
                 break;
             }
-            default: FAIL() << "unexpected record " << nrbf::RecordTypeName(rt);
+            default:
+                FAIL() << "unexpected record " << nrbf::RecordTypeName(rt);
         }
     }
 

@@ -94,11 +94,13 @@ inline TStream FromStatus(const UserStatus& s) {
 }
 
 inline void PutValue(ByteSink& o, uint8_t prim, int64_t v) {
-    if (prim == kBool || prim == 2) o.U8(static_cast<uint8_t>(v));
+    if (prim == kBool || prim == 2)
+        o.U8(static_cast<uint8_t>(v));
     else if (prim == kInt64) {
         o.I32(static_cast<int32_t>(v));
         o.I32(static_cast<int32_t>(v >> 32));
-    } else o.I32(static_cast<int32_t>(v));
+    } else
+        o.I32(static_cast<int32_t>(v));
 }
 
 inline void PutArrays(ByteSink& o, const TStream& t) {

@@ -259,8 +259,7 @@ TEST_F(UserProfileTest, ShortOrOddStoredSettings) {
     store().SetInt("master_volume", 9);         // out of range: clamped
     profile().load_config();
     const auto& t = profile().user_config.tips_mask_cleared;
-    for (std::size_t i = 0; i < t.size(); ++i)
-        EXPECT_EQ(t[i], i == 0 || i == 3 || i == 5) << i;
+    for (std::size_t i = 0; i < t.size(); ++i) EXPECT_EQ(t[i], i == 0 || i == 3 || i == 5) << i;
     EXPECT_FALSE(profile().GetEndingAchievement(Config::END_TYPE_A));
     EXPECT_EQ(profile().user_config.master_volume, 5);
     store().SetInt("master_volume", -3);
@@ -269,8 +268,8 @@ TEST_F(UserProfileTest, ShortOrOddStoredSettings) {
 }
 
 TEST_F(UserProfileTest, LanguageCodeAndEndingStage) {
-    const std::pair<int, const char*> codes[] = {{22, "ja"}, {10, "en"}, {0, "en"}, {23, "en"},
-                                                 {-22, "en"}};
+    const std::pair<int, const char*> codes[] = {
+        {22, "ja"}, {10, "en"}, {0, "en"}, {23, "en"}, {-22, "en"}};
     for (const auto& [code, want] : codes) {
         profile().SetLanguageCode(code);
         EXPECT_EQ(profile().GetLanguageCode(), want) << code;
