@@ -25,7 +25,15 @@ std::string Num(double v) {
     return s.str();
 }
 
-std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quote(std::string_view s) {
+    // Built by appending: g++ 12 at -O3 warns falsely about "'" + s + "'".
+    std::string q;
+    q.reserve(s.size() + 2);
+    q += '\'';
+    q += s;
+    q += '\'';
+    return q;
+}
 
 bool ReadJson(const std::filesystem::path& path, Json& out, std::string& error) {
     std::ifstream in(path, std::ios::binary);

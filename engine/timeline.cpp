@@ -18,7 +18,15 @@ namespace {
 
 constexpr double kEps = 1e-4;
 
-std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quote(std::string_view s) {
+    // Built by appending: g++ 12 at -O3 warns falsely about "'" + s + "'".
+    std::string q;
+    q.reserve(s.size() + 2);
+    q += '\'';
+    q += s;
+    q += '\'';
+    return q;
+}
 
 std::map<std::string, TimelineRef>& Cache() {
     static std::map<std::string, TimelineRef> cache;
