@@ -56,6 +56,7 @@ struct Item {
 
 struct Core {
     TweenTarget target;
+    bool check_target = false;     // the track does not already watch it
     std::unique_ptr<Track> track;  // none for sequences and delayed calls
     bool is_sequence = false;
     std::vector<Item> items;  // by start time, stable
@@ -107,10 +108,6 @@ double TotalLength(const Core& c) {
     return c.nested ? ItemLength(c) : c.delay + double(LoopLength(c)) * std::max(c.loops, 1);
 }
 
-bool TargetAlive(const Core& c) {
-    if (c.target.given() && !c.target.alive()) return false;
-    return !c.track || c.track->Alive();
-}
 
 void MarkDone(Core& c) {
     c.done = true;
@@ -190,12 +187,14 @@ float Shape(const Core& c, float local, float length, int loop) {
 // Puts the tween at time t (delay included) and applies it. False when its target
 // is gone, which ends it silently.
 bool Goto(Core& c, double t, bool fire) {
-    if (!TargetAlive(c)) {
+    auto gone = [&] {
         MarkDone(c);
         return false;
-    }
+    };
+    if (c.check_target && !c.target.alive()) return gone();
     c.position = t;
     if (t + kTimeSlack < c.delay) {
+        if (c.track && !c.track->Alive()) return gone();
         if (!c.captured) return true;
         t = c.delay;  // unwinding into the delay: the start values
     }
@@ -217,13 +216,13 @@ bool Goto(Core& c, double t, bool fire) {
         }
     }
     if (!c.captured) {
+        if (c.track && !c.track->Capture(c.relative)) return gone();
         c.captured = true;
-        if (c.track) c.track->Capture(c.relative);
     }
 
     if (c.track) {
         float k = EaseValue(c.ease, Shape(c, local, length, loop), c.flashes);
-        c.track->Apply(k);
+        if (!c.track->Apply(k)) return gone();
         c.loop_index = loop;
     } else if (c.is_sequence) {
         auto content = [&](int l, float x) {
@@ -333,12 +332,18 @@ struct PropTrack final : Track {
     V end, from{}, to{};
     PropTrack(Obj* t, Get g, Set s, V e) : target(t), get(g), set(s), end(e) {}
     bool Alive() const override { return static_cast<bool>(target); }
-    void Capture(bool relative) override {
-        from = get(*target);
+    bool Capture(bool relative) override {
+        Obj* t = target.get();
+        if (!t) return false;
+        from = get(*t);
         to = relative ? Add(from, end) : end;
+        return true;
     }
-    void Apply(float k) override {
-        if (Obj* t = target.get()) set(*t, Lerp(from, to, k));
+    bool Apply(float k) override {
+        Obj* t = target.get();
+        if (!t) return false;
+        set(*t, Lerp(from, to, k));
+        return true;
     }
 };
 
@@ -349,9 +354,10 @@ struct RotateTrack final : Track {
     float end, from = 0, to = 0;
     RotateTrack(GameObject* t, bool l, float e) : target(t), local(l), end(e) {}
     bool Alive() const override { return static_cast<bool>(target); }
-    float Read() const { return local ? target->localRotation() : target->rotation(); }
-    void Capture(bool relative) override {
-        float now = Read();
+    bool Capture(bool relative) override {
+        GameObject* t = target.get();
+        if (!t) return false;
+        float now = local ? t->localRotation() : t->rotation();
         if (relative) {
             from = now;
             to = now + end;
@@ -360,11 +366,15 @@ struct RotateTrack final : Track {
             if (from < 0) from += 360;
             to = end;
         }
+        return true;
     }
-    void Apply(float k) override {
+    bool Apply(float k) override {
+        GameObject* t = target.get();
+        if (!t) return false;
         float v = Lerp(from, to, k);
-        if (local) target->SetLocalRotation(v);
-        else target->SetRotation(v);
+        if (local) t->SetLocalRotation(v);
+        else t->SetRotation(v);
+        return true;
     }
 };
 
@@ -379,8 +389,10 @@ struct ShakeTrack final : Track {
     std::vector<Vec2> points;  // offsets at equal steps; zero first and last
 
     bool Alive() const override { return static_cast<bool>(target); }
-    void Capture(bool) override {
-        origin = target->localPosition();
+    bool Capture(bool) override {
+        GameObject* t = target.get();
+        if (!t) return false;
+        origin = t->localPosition();
         int n = std::max(2, static_cast<int>(std::lround(float(vibrato) * duration)));
         float spread = std::clamp(randomness, 0.0f, 180.0f);
         points.assign(size_t(n) + 1, Vec2{});
@@ -391,12 +403,16 @@ struct ShakeTrack final : Track {
             float r = angle * kDegToRad;
             points[size_t(i)] = {std::cos(r) * strength.x * weight, std::sin(r) * strength.y * weight};
         }
+        return true;
     }
-    void Apply(float k) override {
+    bool Apply(float k) override {
+        GameObject* t = target.get();
+        if (!t) return false;
         float s = std::clamp(k, 0.0f, 1.0f) * float(points.size() - 1);
         size_t i = std::min(static_cast<size_t>(s), points.size() - 2);
         Vec2 offset = Vec2::Lerp(points[i], points[i + 1], s - float(i));
-        target->SetLocalPosition(origin + offset);
+        t->SetLocalPosition(origin + offset);
+        return true;
     }
 };
 
@@ -415,6 +431,7 @@ TweenRef Make(TweenTarget target, std::unique_ptr<Track> track, float duration) 
     auto core = std::make_shared<Core>();
     core->target = std::move(target);
     core->track = std::move(track);
+    core->check_target = !core->track && core->target.given();
     core->duration = std::max(duration, 0.0f);
     TweenRef ref{core};
     Manager().Add(std::move(core));
@@ -460,7 +477,10 @@ Self TweenOps<Self>::SetRelative(bool relative) const {
 
 template <class Self>
 Self TweenOps<Self>::SetTarget(TweenTarget target) const {
-    if (auto c = Lock(core_)) c->target = std::move(target);
+    if (auto c = Lock(core_)) {
+        c->target = std::move(target);
+        c->check_target = c->target.given();
+    }
     return self();
 }
 
@@ -621,8 +641,9 @@ void TweenManager::Add(std::shared_ptr<Core> core) {
 void TweenManager::Update(float dt) {
     updating_ = true;
     // Index loop: callbacks may kill anything, and new tweens go to added_.
+    // Nothing leaves tweens_ until the loop is over, so plain pointers are safe.
     for (size_t i = 0; i < tweens_.size(); ++i) {
-        auto core = tweens_[i];
+        Core* core = tweens_[i].get();
         if (!core->nested) tween_detail::Advance(*core, dt);
     }
     updating_ = false;

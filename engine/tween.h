@@ -65,12 +65,13 @@ namespace tween_detail {
 struct Core;
 
 // The value a tween drives: reads its start when the tween starts, then applies
-// eased progress k (0 at the start value, 1 at the end value).
+// eased progress k (0 at the start value, 1 at the end value). Capture and Apply
+// return false, doing nothing, once the target is gone.
 struct Track {
     virtual ~Track() = default;
     virtual bool Alive() const = 0;
-    virtual void Capture(bool relative) = 0;
-    virtual void Apply(float k) = 0;
+    virtual bool Capture(bool relative) = 0;
+    virtual bool Apply(float k) = 0;
 };
 
 inline float Lerp(float a, float b, float k) { return a + (b - a) * k; }
@@ -88,11 +89,17 @@ struct FunctionTrack final : Track {
     std::function<void(V)> set;
     V end{}, from{}, to{};
     bool Alive() const override { return !owner.given() || owner.alive(); }
-    void Capture(bool relative) override {
+    bool Capture(bool relative) override {
+        if (!Alive()) return false;
         from = get();
         to = relative ? Add(from, end) : end;
+        return true;
     }
-    void Apply(float k) override { set(Lerp(from, to, k)); }
+    bool Apply(float k) override {
+        if (!Alive()) return false;
+        set(Lerp(from, to, k));
+        return true;
+    }
 };
 
 }  // namespace tween_detail
