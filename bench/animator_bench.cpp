@@ -18,7 +18,9 @@ public:
     void Beat(int n) { calls += n; }
 };
 
-VEMRA_REGISTER(AnimatorBenchReceiver) { t.method("Beat", &AnimatorBenchReceiver::Beat); }
+VEMRA_REGISTER(AnimatorBenchReceiver) {
+    t.method("Beat", &AnimatorBenchReceiver::Beat);
+}
 
 namespace {
 
@@ -33,7 +35,8 @@ ControllerRef BenchController() {
           "part": {"active": [[0, true], [0.5, false]], "x": [[0, 0], [1, 5]]}},
         "events": [{"time": 0.5, "method": "Beat", "arg": 1}]}},
       "transitions": [{"from": "a", "to": "b", "trigger": "go"}, {"from": "b", "to": "a", "trigger": "go"}]
-    })"), "bench", "<bench>");
+    })"),
+                                                          "bench", "<bench>");
     return c;
 }
 

@@ -68,12 +68,20 @@ struct PropertyName {
     AnimProperty property;
 };
 constexpr PropertyName kProperties[] = {
-    {"position", AnimProperty::Position}, {"x", AnimProperty::X},         {"y", AnimProperty::Y},
-    {"rotation", AnimProperty::Rotation}, {"scale", AnimProperty::Scale}, {"color", AnimProperty::Color},
-    {"alpha", AnimProperty::Alpha},       {"sprite", AnimProperty::Sprite}, {"active", AnimProperty::Active},
+    {"position", AnimProperty::Position},
+    {"x", AnimProperty::X},
+    {"y", AnimProperty::Y},
+    {"rotation", AnimProperty::Rotation},
+    {"scale", AnimProperty::Scale},
+    {"color", AnimProperty::Color},
+    {"alpha", AnimProperty::Alpha},
+    {"sprite", AnimProperty::Sprite},
+    {"active", AnimProperty::Active},
 };
 
-bool Stepped(AnimProperty p) { return p == AnimProperty::Sprite || p == AnimProperty::Active; }
+bool Stepped(AnimProperty p) {
+    return p == AnimProperty::Sprite || p == AnimProperty::Active;
+}
 
 }  // namespace
 
@@ -119,10 +127,12 @@ struct AnimatorParser {
                 for (size_t i = 0; ok && i < v.size(); ++i)
                     ok = v[i].is_number_integer() && v[i].get<int>() >= 0 && v[i].get<int>() <= 255;
                 if (!ok) {
-                    Error(where, "expected [r, g, b] or [r, g, b, a] with values 0 to 255, got " + v.dump());
+                    Error(where, "expected [r, g, b] or [r, g, b, a] with values 0 to 255, got " +
+                                     v.dump());
                     return false;
                 }
-                for (size_t i = 0; i < 4; ++i) key.v[i] = i < v.size() ? v[i].get<float>() / 255.0f : 1.0f;
+                for (size_t i = 0; i < 4; ++i)
+                    key.v[i] = i < v.size() ? v[i].get<float>() / 255.0f : 1.0f;
                 return true;
             }
             case AnimProperty::Sprite:
@@ -148,7 +158,8 @@ struct AnimatorParser {
         return false;
     }
 
-    std::shared_ptr<AnimationClip> ParseClip(const Json& j, const std::string& name, const std::string& where) {
+    std::shared_ptr<AnimationClip> ParseClip(const Json& j, const std::string& name,
+                                             const std::string& where) {
         auto clip = std::make_shared<AnimationClip>();
         clip->name = name;
         clip->file = file;
@@ -157,11 +168,13 @@ struct AnimatorParser {
             return clip;
         }
         for (auto& [k, v] : j.items())
-            if (k != "length" && k != "loop" && k != "tracks" && k != "events") Error(where, "unknown key " + Quote(k));
+            if (k != "length" && k != "loop" && k != "tracks" && k != "events")
+                Error(where, "unknown key " + Quote(k));
         double last = 0;
         if (j.contains("tracks")) {
             const Json& tracks = j["tracks"];
-            if (!tracks.is_object()) Error(where, "'tracks' must map object paths to properties");
+            if (!tracks.is_object())
+                Error(where, "'tracks' must map object paths to properties");
             else
                 for (auto& [path, props] : tracks.items()) {
                     std::string tw = where + ": track " + Quote(path);
@@ -179,7 +192,8 @@ struct AnimatorParser {
                             if (prop == pn.name) found = &pn;
                         if (!found) {
                             Error(tw, "unknown property " + Quote(prop) +
-                                          " (position, x, y, rotation, scale, color, alpha, sprite, active)");
+                                          " (position, x, y, rotation, scale, color, alpha, "
+                                          "sprite, active)");
                             continue;
                         }
                         if (!keys.is_array() || keys.empty()) {
@@ -197,10 +211,14 @@ struct AnimatorParser {
                             }
                             AnimKey key;
                             key.time = k[0].get<double>();
-                            if (key.time < 0) Error(pw, "key time " + Num(key.time) + " is negative");
-                            if (key.time < prev) Error(pw, "key times must rise (" + Num(key.time) + " after " + Num(prev) + ")");
+                            if (key.time < 0)
+                                Error(pw, "key time " + Num(key.time) + " is negative");
+                            if (key.time < prev)
+                                Error(pw, "key times must rise (" + Num(key.time) + " after " +
+                                              Num(prev) + ")");
                             prev = key.time;
-                            if (ParseValue(found->property, k[1], key, pw + " at " + Num(key.time))) track.keys.push_back(key);
+                            if (ParseValue(found->property, k[1], key, pw + " at " + Num(key.time)))
+                                track.keys.push_back(key);
                         }
                         if (!track.keys.empty()) last = std::max(last, track.keys.back().time);
                         clip->tracks.push_back(std::move(track));
@@ -209,12 +227,17 @@ struct AnimatorParser {
         }
         if (j.contains("events")) {
             const Json& events = j["events"];
-            if (!events.is_array()) Error(where, "'events' must be an array");
+            if (!events.is_array())
+                Error(where, "'events' must be an array");
             else
                 for (const auto& e : events) {
-                    if (!e.is_object() || !e.contains("time") || !e["time"].is_number() || !e.contains("method") ||
-                        !e["method"].is_string() || e["method"].get<std::string>().empty()) {
-                        Error(where, "expected an event {\"time\": t, \"method\": name, \"arg\": ...}, got " + e.dump());
+                    if (!e.is_object() || !e.contains("time") || !e["time"].is_number() ||
+                        !e.contains("method") || !e["method"].is_string() ||
+                        e["method"].get<std::string>().empty()) {
+                        Error(where,
+                              "expected an event {\"time\": t, \"method\": name, \"arg\": ...}, "
+                              "got " +
+                                  e.dump());
                         continue;
                     }
                     AnimEvent ev;
@@ -224,31 +247,41 @@ struct AnimatorParser {
                     if (ev.time < 0) Error(ew, "time " + Num(ev.time) + " is negative");
                     if (e.contains("arg")) {
                         const Json& a = e["arg"];
-                        if (a.is_string()) ev.arg = a.get<std::string>();
-                        else if (a.is_number()) ev.arg = a.dump();
-                        else Error(ew, "arg must be a number or a string, got " + a.dump());
+                        if (a.is_string())
+                            ev.arg = a.get<std::string>();
+                        else if (a.is_number())
+                            ev.arg = a.dump();
+                        else
+                            Error(ew, "arg must be a number or a string, got " + a.dump());
                     }
                     for (auto& [k, v] : e.items())
-                        if (k != "time" && k != "method" && k != "arg") Error(ew, "unknown key " + Quote(k));
+                        if (k != "time" && k != "method" && k != "arg")
+                            Error(ew, "unknown key " + Quote(k));
                     last = std::max(last, ev.time);
                     clip->events.push_back(std::move(ev));
                 }
-            std::stable_sort(clip->events.begin(), clip->events.end(),
-                             [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
+            std::stable_sort(
+                clip->events.begin(), clip->events.end(),
+                [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
         }
         clip->length = last;
         if (j.contains("length")) {
-            if (!j["length"].is_number() || j["length"].get<double>() < 0) Error(where, "'length' must be a number of seconds, 0 or more");
+            if (!j["length"].is_number() || j["length"].get<double>() < 0)
+                Error(where, "'length' must be a number of seconds, 0 or more");
             else {
                 clip->length = j["length"].get<double>();
                 for (const auto& e : clip->events)
                     if (e.time > clip->length + kEps)
-                        Error(where + ": event " + Quote(e.method), "time " + Num(e.time) + " lies past the clip's length " + Num(clip->length));
+                        Error(where + ": event " + Quote(e.method),
+                              "time " + Num(e.time) + " lies past the clip's length " +
+                                  Num(clip->length));
             }
         }
         if (j.contains("loop")) {
-            if (!j["loop"].is_boolean()) Error(where, "'loop' must be true or false");
-            else clip->loop = j["loop"].get<bool>();
+            if (!j["loop"].is_boolean())
+                Error(where, "'loop' must be true or false");
+            else
+                clip->loop = j["loop"].get<bool>();
         }
         if (clip->loop && clip->length <= 0) Error(where, "a looping clip needs a length above 0");
         return clip;
@@ -257,15 +290,21 @@ struct AnimatorParser {
     static bool ParamTypeOf(const Json& v, ParamType& t) {
         if (!v.is_string()) return false;
         const auto s = v.get<std::string>();
-        if (s == "trigger") t = ParamType::Trigger;
-        else if (s == "bool") t = ParamType::Bool;
-        else if (s == "int") t = ParamType::Int;
-        else if (s == "float") t = ParamType::Float;
-        else return false;
+        if (s == "trigger")
+            t = ParamType::Trigger;
+        else if (s == "bool")
+            t = ParamType::Bool;
+        else if (s == "int")
+            t = ParamType::Int;
+        else if (s == "float")
+            t = ParamType::Float;
+        else
+            return false;
         return true;
     }
 
-    int UseParam(AnimatorController& c, const std::string& name, ParamType t, const std::string& where) {
+    int UseParam(AnimatorController& c, const std::string& name, ParamType t,
+                 const std::string& where) {
         int i = c.FindParameter(name);
         if (i < 0) {
             c.parameters.push_back({name, t, 0});
@@ -291,15 +330,20 @@ struct AnimatorParser {
                 def = &v[1];
             }
             if (!ParamTypeOf(*type, p.type)) {
-                Error("parameter " + Quote(name), "type must be \"trigger\", \"bool\", \"int\" or \"float\" (or [type, default])");
+                Error("parameter " + Quote(name),
+                      "type must be \"trigger\", \"bool\", \"int\" or \"float\" (or [type, "
+                      "default])");
                 continue;
             }
             if (def) {
                 bool ok = (p.type == ParamType::Bool && def->is_boolean()) ||
                           (p.type == ParamType::Int && def->is_number_integer()) ||
                           (p.type == ParamType::Float && def->is_number());
-                if (!ok) Error("parameter " + Quote(name), "bad default " + def->dump());
-                else p.value = def->is_boolean() ? (def->get<bool>() ? 1.0f : 0.0f) : def->get<float>();
+                if (!ok)
+                    Error("parameter " + Quote(name), "bad default " + def->dump());
+                else
+                    p.value =
+                        def->is_boolean() ? (def->get<bool>() ? 1.0f : 0.0f) : def->get<float>();
             }
             c.parameters.push_back(p);
         }
@@ -312,11 +356,12 @@ struct AnimatorParser {
             return;
         }
         for (auto& [k, v] : t.items())
-            if (k != "from" && k != "to" && k != "trigger" && k != "when" && k != "exitTime" && k != "offset" &&
-                k != "toSelf" && k != "jump")
+            if (k != "from" && k != "to" && k != "trigger" && k != "when" && k != "exitTime" &&
+                k != "offset" && k != "toSelf" && k != "jump")
                 Error(where, "unknown key " + Quote(k));
         AnimatorTransition tr;
-        if (!t.contains("from") || !t["from"].is_string()) Error(where, "'from' must name a state or \"*\"");
+        if (!t.contains("from") || !t["from"].is_string())
+            Error(where, "'from' must name a state or \"*\"");
         else if (t["from"].get<std::string>() != "*") {
             tr.from = c.FindState(t["from"].get<std::string>());
             if (tr.from < 0) Error(where, "no state " + Quote(t["from"].get<std::string>()));
@@ -330,33 +375,42 @@ struct AnimatorParser {
             Error(where, "no state " + Quote(t["to"].get<std::string>()));
             return;
         }
-        where += " (" + (tr.from < 0 ? std::string("*") : c.states[tr.from].name) + " -> " + c.states[tr.to].name + ")";
+        where += " (" + (tr.from < 0 ? std::string("*") : c.states[tr.from].name) + " -> " +
+                 c.states[tr.to].name + ")";
         bool init_trigger = false;
         if (t.contains("trigger")) {
-            if (!t["trigger"].is_string() || t["trigger"].get<std::string>().empty()) Error(where, "'trigger' must be a name");
+            if (!t["trigger"].is_string() || t["trigger"].get<std::string>().empty())
+                Error(where, "'trigger' must be a name");
             else {
                 const auto name = t["trigger"].get<std::string>();
-                tr.conditions.push_back({UseParam(c, name, ParamType::Trigger, where), AnimatorCondition::Op::Set, 0});
+                tr.conditions.push_back(
+                    {UseParam(c, name, ParamType::Trigger, where), AnimatorCondition::Op::Set, 0});
                 init_trigger = name.size() >= 4 && name.compare(name.size() - 4, 4, "init") == 0;
             }
         }
         if (t.contains("when")) {
             const Json& w = t["when"];
-            if (!w.is_object()) Error(where, "'when' must map parameter names to values");
+            if (!w.is_object())
+                Error(where, "'when' must map parameter names to values");
             else
                 for (auto& [name, v] : w.items()) {
                     AnimatorCondition cond;
                     const Json* value = &v;
                     if (v.is_array()) {
                         if (v.size() != 2 || !v[0].is_string() || !v[1].is_number()) {
-                            Error(where, "condition on " + Quote(name) + " must be [\"<\" | \">\" | \"==\" | \"!=\", number]");
+                            Error(where, "condition on " + Quote(name) +
+                                             " must be [\"<\" | \">\" | \"==\" | \"!=\", number]");
                             continue;
                         }
                         const auto op = v[0].get<std::string>();
-                        if (op == "<") cond.op = AnimatorCondition::Op::Less;
-                        else if (op == ">") cond.op = AnimatorCondition::Op::Greater;
-                        else if (op == "==") cond.op = AnimatorCondition::Op::Equal;
-                        else if (op == "!=") cond.op = AnimatorCondition::Op::NotEqual;
+                        if (op == "<")
+                            cond.op = AnimatorCondition::Op::Less;
+                        else if (op == ">")
+                            cond.op = AnimatorCondition::Op::Greater;
+                        else if (op == "==")
+                            cond.op = AnimatorCondition::Op::Equal;
+                        else if (op == "!=")
+                            cond.op = AnimatorCondition::Op::NotEqual;
                         else {
                             Error(where, "unknown comparison " + Quote(op));
                             continue;
@@ -384,7 +438,8 @@ struct AnimatorParser {
                         continue;
                     }
                     int existing = c.FindParameter(name);
-                    if (existing >= 0 && c.parameters[existing].type == ParamType::Float) type = ParamType::Float;
+                    if (existing >= 0 && c.parameters[existing].type == ParamType::Float)
+                        type = ParamType::Float;
                     cond.param = UseParam(c, name, type, where);
                     tr.conditions.push_back(cond);
                 }
@@ -401,20 +456,28 @@ struct AnimatorParser {
             }
         }
         if (t.contains("offset")) {
-            if (!t["offset"].is_number() || t["offset"].get<double>() < 0) Error(where, "'offset' must be a normalized time");
-            else tr.offset = t["offset"].get<double>();
+            if (!t["offset"].is_number() || t["offset"].get<double>() < 0)
+                Error(where, "'offset' must be a normalized time");
+            else
+                tr.offset = t["offset"].get<double>();
         }
         if (t.contains("toSelf")) {
-            if (!t["toSelf"].is_boolean()) Error(where, "'toSelf' must be true or false");
-            else tr.toSelf = t["toSelf"].get<bool>();
+            if (!t["toSelf"].is_boolean())
+                Error(where, "'toSelf' must be true or false");
+            else
+                tr.toSelf = t["toSelf"].get<bool>();
         }
         tr.jump = init_trigger;
         if (t.contains("jump")) {
-            if (!t["jump"].is_boolean()) Error(where, "'jump' must be true or false");
-            else tr.jump = t["jump"].get<bool>();
+            if (!t["jump"].is_boolean())
+                Error(where, "'jump' must be true or false");
+            else
+                tr.jump = t["jump"].get<bool>();
         }
         if (tr.conditions.empty() && !tr.hasExitTime)
-            Error(where, "needs a trigger, a 'when' condition or an exit time (it would fire every frame)");
+            Error(
+                where,
+                "needs a trigger, a 'when' condition or an exit time (it would fire every frame)");
         c.transitions.push_back(std::move(tr));
     }
 
@@ -427,11 +490,13 @@ struct AnimatorParser {
             return c;
         }
         for (auto& [k, v] : root.items())
-            if (k != "parameters" && k != "default" && k != "states" && k != "clips" && k != "transitions")
+            if (k != "parameters" && k != "default" && k != "states" && k != "clips" &&
+                k != "transitions")
                 Error("", "unknown key " + Quote(k));
         if (root.contains("parameters")) ParseParameters(*c, root["parameters"]);
         if (root.contains("clips")) {
-            if (!root["clips"].is_object()) Error("clips", "expected an object of named clips");
+            if (!root["clips"].is_object())
+                Error("clips", "expected an object of named clips");
             else
                 for (auto& [cname, cj] : root["clips"].items())
                     c->clips.push_back(ParseClip(cj, cname, "clip " + Quote(cname)));
@@ -456,7 +521,8 @@ struct AnimatorParser {
                 const Json& cj = sj["clip"];
                 if (cj.is_string()) {
                     s.clip = c->FindClip(cj.get<std::string>());
-                    if (!s.clip) Error(where, "clip " + Quote(cj.get<std::string>()) + " is not in 'clips'");
+                    if (!s.clip)
+                        Error(where, "clip " + Quote(cj.get<std::string>()) + " is not in 'clips'");
                 } else if (cj.is_object()) {
                     auto inline_clip = ParseClip(cj, sname, where + ": clip");
                     c->clips.push_back(inline_clip);
@@ -466,8 +532,10 @@ struct AnimatorParser {
                 }
             }
             if (sj.contains("speed")) {
-                if (!sj["speed"].is_number()) Error(where, "'speed' must be a number");
-                else s.speed = sj["speed"].get<float>();
+                if (!sj["speed"].is_number())
+                    Error(where, "'speed' must be a number");
+                else
+                    s.speed = sj["speed"].get<float>();
             }
             c->states.push_back(std::move(s));
         }
@@ -481,16 +549,19 @@ struct AnimatorParser {
         }
         if (root.contains("transitions")) {
             const Json& ts = root["transitions"];
-            if (!ts.is_array()) Error("transitions", "expected an array");
+            if (!ts.is_array())
+                Error("transitions", "expected an array");
             else
-                for (size_t i = 0; i < ts.size(); ++i) ParseTransition(*c, ts[i], static_cast<int>(i));
+                for (size_t i = 0; i < ts.size(); ++i)
+                    ParseTransition(*c, ts[i], static_cast<int>(i));
         }
         c->from_.assign(c->states.size(), {});
         for (size_t s = 0; s < c->states.size(); ++s) {
             for (size_t i = 0; i < c->transitions.size(); ++i)
                 if (c->transitions[i].from < 0) c->from_[s].push_back(static_cast<int>(i));
             for (size_t i = 0; i < c->transitions.size(); ++i)
-                if (c->transitions[i].from == static_cast<int>(s)) c->from_[s].push_back(static_cast<int>(i));
+                if (c->transitions[i].from == static_cast<int>(s))
+                    c->from_[s].push_back(static_cast<int>(i));
         }
         return c;
     }
@@ -536,7 +607,8 @@ ControllerRef AnimatorController::Load(std::string_view name) {
     if (auto it = cache.find(path.string()); it != cache.end()) return it->second;
     Json root;
     std::string error;
-    if (!ReadJson(path, root, error)) throw AnimatorError(error + " (animator " + Quote(name) + ")");
+    if (!ReadJson(path, root, error))
+        throw AnimatorError(error + " (animator " + Quote(name) + ")");
     auto c = FromJson(root, std::string(name), path.string());
     cache[path.string()] = c;
     return c;
@@ -567,12 +639,12 @@ ClipRef LoadClip(std::string_view name) {
     return c;
 }
 
-void CheckClipEvents(const std::vector<ClipRef>& clips, const std::string& source, GameObject& object,
-                     BindContext& ctx) {
+void CheckClipEvents(const std::vector<ClipRef>& clips, const std::string& source,
+                     GameObject& object, BindContext& ctx) {
     for (const auto& clip : clips)
         for (const auto& e : clip->events) {
-            std::string where = source + ": clip " + Quote(clip->name) + ": event " + Quote(e.method) + " at " +
-                                Num(e.time) + " s";
+            std::string where = source + ": clip " + Quote(clip->name) + ": event " +
+                                Quote(e.method) + " at " + Num(e.time) + " s";
             bool found = false;
             for (const auto& c : object.components()) {
                 const TypeInfo* t = c->type();
@@ -602,7 +674,9 @@ void FieldCodec<ControllerRef>::Assign(ControllerRef& out, const Json& v, BindCo
         ctx.Error(e.what());
         return;
     }
-    if (GameObject* o = ctx.object()) CheckClipEvents(out->clips, "animator " + Quote(out->name) + " (" + out->file + ")", *o, ctx);
+    if (GameObject* o = ctx.object())
+        CheckClipEvents(out->clips, "animator " + Quote(out->name) + " (" + out->file + ")", *o,
+                        ctx);
 }
 
 void FieldCodec<ClipRef>::Assign(ClipRef& out, const Json& v, BindContext& ctx) {
@@ -620,7 +694,8 @@ void FieldCodec<ClipRef>::Assign(ClipRef& out, const Json& v, BindContext& ctx) 
         ctx.Error(e.what());
         return;
     }
-    if (GameObject* o = ctx.object()) CheckClipEvents({out}, "clip " + Quote(out->name) + " (" + out->file + ")", *o, ctx);
+    if (GameObject* o = ctx.object())
+        CheckClipEvents({out}, "clip " + Quote(out->name) + " (" + out->file + ")", *o, ctx);
 }
 
 // ---- playing clips ----
@@ -632,7 +707,9 @@ GameObject* ResolvePath(GameObject& root, const std::string& path) {
     return root.Find(path);
 }
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 // The keys around t and how far between them t lies.
 void Around(const AnimTrack& tr, double t, const AnimKey*& a, const AnimKey*& b, float& f) {
@@ -647,7 +724,8 @@ void Around(const AnimTrack& tr, double t, const AnimKey*& a, const AnimKey*& b,
         f = 0;
         return;
     }
-    auto it = std::upper_bound(k.begin(), k.end(), t, [](double v, const AnimKey& key) { return v < key.time; });
+    auto it = std::upper_bound(k.begin(), k.end(), t,
+                               [](double v, const AnimKey& key) { return v < key.time; });
     b = &*it;
     a = &*(it - 1);
     double span = b->time - a->time;
@@ -696,16 +774,20 @@ void ApplyTrack(const AnimTrack& tr, GameObject& o, double t) {
             break;
         case AnimProperty::Color:
             if (Color* c = ColorOf(o))
-                *c = {Lerp(a->v[0], b->v[0], f), Lerp(a->v[1], b->v[1], f), Lerp(a->v[2], b->v[2], f),
-                      Lerp(a->v[3], b->v[3], f)};
+                *c = {Lerp(a->v[0], b->v[0], f), Lerp(a->v[1], b->v[1], f),
+                      Lerp(a->v[2], b->v[2], f), Lerp(a->v[3], b->v[3], f)};
             break;
         case AnimProperty::Alpha:
-            if (Color* c = ColorOf(o)) c->a = Lerp(a->v[0], b->v[0], f);
-            else if (auto* cg = o.GetComponent<CanvasGroup>()) cg->alpha = Lerp(a->v[0], b->v[0], f);
+            if (Color* c = ColorOf(o))
+                c->a = Lerp(a->v[0], b->v[0], f);
+            else if (auto* cg = o.GetComponent<CanvasGroup>())
+                cg->alpha = Lerp(a->v[0], b->v[0], f);
             break;
         case AnimProperty::Sprite:
-            if (auto* sr = o.GetComponent<SpriteRenderer>()) sr->sprite = a->sprite;
-            else if (auto* img = o.GetComponent<Image>()) img->sprite = a->sprite;
+            if (auto* sr = o.GetComponent<SpriteRenderer>())
+                sr->sprite = a->sprite;
+            else if (auto* img = o.GetComponent<Image>())
+                img->sprite = a->sprite;
             break;
         case AnimProperty::Active:
             o.SetActive(a->v[0] != 0);
@@ -713,23 +795,26 @@ void ApplyTrack(const AnimTrack& tr, GameObject& o, double t) {
     }
 }
 
-void ApplyPose(const AnimationClip& clip, const std::vector<Handle<GameObject>>& targets, double t) {
+void ApplyPose(const AnimationClip& clip, const std::vector<Handle<GameObject>>& targets,
+               double t) {
     for (size_t i = 0; i < clip.tracks.size() && i < targets.size(); ++i)
         if (GameObject* o = targets[i].get()) ApplyTrack(clip.tracks[i], *o, t);
 }
 
 // Calls the event's method on every component of the object that has it.
-void FireEvent(GameObject& o, const AnimationClip& clip, const AnimEvent& e, const std::string& where) {
+void FireEvent(GameObject& o, const AnimationClip& clip, const AnimEvent& e,
+               const std::string& where) {
     auto comps = o.components();  // a handler may add or remove components
     bool found = false;
     for (const auto& c : comps) {
         if (c->isDestroyed() || !c->type() || !c->type()->FindMethod(e.method)) continue;
         found = true;
-        if (std::string err = CallMethod(*c, e.method, e.arg); !err.empty()) Debug::Log(where + ": " + err);
+        if (std::string err = CallMethod(*c, e.method, e.arg); !err.empty())
+            Debug::Log(where + ": " + err);
     }
     if (!found)
-        Debug::Log(where + ": event " + Quote(e.method) + " at " + Num(e.time) + " s of clip " + Quote(clip.name) +
-                   ": no component on " + Quote(o.path()) + " has that method");
+        Debug::Log(where + ": event " + Quote(e.method) + " at " + Num(e.time) + " s of clip " +
+                   Quote(clip.name) + ": no component on " + Quote(o.path()) + " has that method");
 }
 
 // Moves the playhead forward by dt, calling fire for each event passed on the way;
@@ -741,8 +826,11 @@ void AdvanceHead(const AnimationClip& clip, Playhead& head, double dt, Fire&& fi
     bool fresh = head.fresh;
     head.time = to;
     head.fresh = false;
+    if (dt < 0) head.settled = false;  // played backwards, the pose moves again
     if (dt <= 0 || clip.events.empty()) return;
-    auto passed = [&](double at) { return (at > from + kEps || (fresh && at >= from - kEps)) && at <= to + kEps; };
+    auto passed = [&](double at) {
+        return (at > from + kEps || (fresh && at >= from - kEps)) && at <= to + kEps;
+    };
     if (!clip.loop) {
         for (const auto& e : clip.events)
             if (passed(e.time) && !fire(e)) return;
@@ -767,7 +855,9 @@ double Playhead::Sample(const AnimationClip& clip) const {
     return t;
 }
 
-bool Playhead::Ended(const AnimationClip& clip) const { return !clip.loop && time + kEps >= clip.length; }
+bool Playhead::Ended(const AnimationClip& clip) const {
+    return !clip.loop && time + kEps >= clip.length;
+}
 
 const std::vector<Handle<GameObject>>& ClipBindings::For(const ClipRef& clip, GameObject& root) {
     auto it = bound_.find(clip.get());
@@ -879,18 +969,21 @@ bool Animator::Prepare() const {
     bindings_.Clear();
     params_.assign(controller->parameters.size(), {});
     for (size_t i = 0; i < params_.size(); ++i)
-        if (controller->parameters[i].type != ParamType::Trigger) params_[i].v = controller->parameters[i].value;
+        if (controller->parameters[i].type != ParamType::Trigger)
+            params_[i].v = controller->parameters[i].value;
     state_ = -1;
     return true;
 }
 
 std::string Animator::Where() const {
-    return "animator " + Quote(controller ? controller->name : std::string()) + " on " + Quote(gameObject().path());
+    return "animator " + Quote(controller ? controller->name : std::string()) + " on " +
+           Quote(gameObject().path());
 }
 
 int Animator::Param(std::string_view name, ParamType type, const char* what) const {
     if (!Prepare()) {
-        Debug::Log("animator on " + Quote(gameObject().path()) + " has no controller (" + what + " " + Quote(name) + ")");
+        Debug::Log("animator on " + Quote(gameObject().path()) + " has no controller (" + what +
+                   " " + Quote(name) + ")");
         return -1;
     }
     int i = controller->FindParameter(name);
@@ -924,7 +1017,8 @@ bool Animator::GetBool(const std::string& name) const {
     return i >= 0 && params_[i].v != 0;
 }
 void Animator::SetInteger(const std::string& name, int value) {
-    if (int i = Param(name, ParamType::Int, "int"); i >= 0) params_[i].v = static_cast<float>(value);
+    if (int i = Param(name, ParamType::Int, "int"); i >= 0)
+        params_[i].v = static_cast<float>(value);
 }
 int Animator::GetInteger(const std::string& name) const {
     int i = Param(name, ParamType::Int, "int");
@@ -937,7 +1031,9 @@ float Animator::GetFloat(const std::string& name) const {
     int i = Param(name, ParamType::Float, "float");
     return i >= 0 ? params_[i].v : 0;
 }
-bool Animator::HasParameter(std::string_view name) const { return controller && controller->FindParameter(name) >= 0; }
+bool Animator::HasParameter(std::string_view name) const {
+    return controller && controller->FindParameter(name) >= 0;
+}
 
 void Animator::Rebind() {
     bindings_.Clear();
@@ -981,7 +1077,9 @@ void Animator::Enabled() {
     was_disabled_ = false;
 }
 
-void Animator::Disabled() { was_disabled_ = true; }
+void Animator::Disabled() {
+    was_disabled_ = true;
+}
 
 void Animator::Enter(int state, double time, bool jump) {
     state_ = state;
@@ -1072,7 +1170,8 @@ VEMRA_REGISTER(AnimationPlayer) {
     t.field("clip", &AnimationPlayer::clip);
     t.field("playAutomatically", &AnimationPlayer::playAutomatically);
     t.field("speed", &AnimationPlayer::speed);
-    t.method("Play", static_cast<void (AnimationPlayer::*)(const std::string&)>(&AnimationPlayer::Play));
+    t.method("Play",
+             static_cast<void (AnimationPlayer::*)(const std::string&)>(&AnimationPlayer::Play));
     t.method("Stop", &AnimationPlayer::Stop);
 }
 
@@ -1087,7 +1186,8 @@ ClipRef AnimationPlayer::Find(std::string_view name) const {
 void AnimationPlayer::Play(const std::string& name) {
     ClipRef c = Find(name);
     if (!c) {
-        Debug::Log("animation player on " + Quote(gameObject().path()) + ": no clip " + Quote(name));
+        Debug::Log("animation player on " + Quote(gameObject().path()) + ": no clip " +
+                   Quote(name));
         return;
     }
     current_ = std::move(c);
@@ -1106,7 +1206,9 @@ void AnimationPlayer::Stop() {
     ++generation_;
 }
 
-bool AnimationPlayer::IsPlaying(std::string_view name) const { return playing_ && current_->name == name; }
+bool AnimationPlayer::IsPlaying(std::string_view name) const {
+    return playing_ && current_->name == name;
+}
 
 void AnimationPlayer::Start() {
     if (playAutomatically && !clip.empty() && !playing_) Play(clip);

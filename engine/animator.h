@@ -119,7 +119,7 @@ struct AnimationClip {
     double length = 0;
     bool loop = false;
     std::vector<AnimTrack> tracks;
-    std::vector<AnimEvent> events;  // in rising time
+    std::vector<AnimEvent> events;   // in rising time
     std::vector<std::string> paths;  // distinct track paths
 };
 using ClipRef = std::shared_ptr<const AnimationClip>;
@@ -193,8 +193,8 @@ ClipRef ClipFromJson(const Json& root, std::string name, std::string file);
 
 // Every event method of the clips must exist on a component of the object, with
 // an argument it accepts; problems go to ctx.
-void CheckClipEvents(const std::vector<ClipRef>& clips, const std::string& source, GameObject& object,
-                     BindContext& ctx);
+void CheckClipEvents(const std::vector<ClipRef>& clips, const std::string& source,
+                     GameObject& object, BindContext& ctx);
 
 template <>
 struct FieldCodec<ControllerRef> {

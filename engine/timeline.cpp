@@ -51,7 +51,8 @@ constexpr KindName kKinds[] = {
 
 GameObject* Target(GameObject& self, const std::string& path) {
     if (path.empty()) return &self;
-    if (path.front() == '/') return SceneManager::activeScene().Find(std::string_view(path).substr(1));
+    if (path.front() == '/')
+        return SceneManager::activeScene().Find(std::string_view(path).substr(1));
     return self.Find(path);
 }
 
@@ -88,14 +89,16 @@ TimelineRef Timeline::FromJson(const Json& root, std::string name, std::string f
     for (auto& [k, v] : root.items())
         if (k != "duration" && k != "actions") error("", "unknown key " + Quote(k));
     double last = 0;
-    if (!root.contains("actions") || !root["actions"].is_array()) error("actions", "expected an array of actions");
+    if (!root.contains("actions") || !root["actions"].is_array())
+        error("actions", "expected an array of actions");
     else
         for (size_t i = 0; i < root["actions"].size(); ++i) {
             const Json& a = root["actions"][i];
             std::string where = "action " + std::to_string(i + 1);
-            if (!a.is_object() || !a.contains("time") || !a["time"].is_number() || a["time"].get<double>() < 0 ||
-                !a.contains("action") || !a["action"].is_string()) {
-                error(where, "expected {\"time\": t (0 or more), \"action\": kind, ...}, got " + a.dump());
+            if (!a.is_object() || !a.contains("time") || !a["time"].is_number() ||
+                a["time"].get<double>() < 0 || !a.contains("action") || !a["action"].is_string()) {
+                error(where,
+                      "expected {\"time\": t (0 or more), \"action\": kind, ...}, got " + a.dump());
                 continue;
             }
             TimelineAction act;
@@ -105,20 +108,25 @@ TimelineRef Timeline::FromJson(const Json& root, std::string name, std::string f
             for (const auto& kn : kKinds)
                 if (kind == kn.name) k = &kn;
             if (!k) {
-                error(where, "unknown action " + Quote(kind) +
-                                 " (activate, deactivate, sprite, position, trigger, bool, play, call)");
+                error(where,
+                      "unknown action " + Quote(kind) +
+                          " (activate, deactivate, sprite, position, trigger, bool, play, call)");
                 continue;
             }
             where += " (" + kind + ")";
             act.kind = k->kind;
             for (auto& [key, v] : a.items())
-                if (key != "time" && key != "action" && key != "path" && !(k->key && key == k->key) &&
+                if (key != "time" && key != "action" && key != "path" &&
+                    !(k->key && key == k->key) &&
                     !(k->kind == TimelineAction::Kind::Bool && key == "value") &&
                     !(k->kind == TimelineAction::Kind::Call && key == "arg"))
                     error(where, "unknown key " + Quote(key));
             if (a.contains("path")) {
-                if (!a["path"].is_string()) error(where, "'path' must be an object path");
-                else act.path = a["path"].get<std::string>() == "." ? std::string() : a["path"].get<std::string>();
+                if (!a["path"].is_string())
+                    error(where, "'path' must be an object path");
+                else
+                    act.path = a["path"].get<std::string>() == "." ? std::string()
+                                                                   : a["path"].get<std::string>();
             }
             if (k->key && !a.contains(k->key)) {
                 error(where, "needs " + Quote(k->key));
@@ -165,9 +173,12 @@ TimelineRef Timeline::FromJson(const Json& root, std::string name, std::string f
                     act.name = n.get<std::string>();
                     if (a.contains("arg")) {
                         const Json& arg = a["arg"];
-                        if (arg.is_string()) act.arg = arg.get<std::string>();
-                        else if (arg.is_number()) act.arg = arg.dump();
-                        else error(where, "'arg' must be a number or a string");
+                        if (arg.is_string())
+                            act.arg = arg.get<std::string>();
+                        else if (arg.is_number())
+                            act.arg = arg.dump();
+                        else
+                            error(where, "'arg' must be a number or a string");
                     }
                     break;
                 }
@@ -175,13 +186,16 @@ TimelineRef Timeline::FromJson(const Json& root, std::string name, std::string f
             last = std::max(last, act.time);
             t->actions.push_back(std::move(act));
         }
-    std::stable_sort(t->actions.begin(), t->actions.end(),
-                     [](const TimelineAction& a, const TimelineAction& b) { return a.time < b.time; });
+    std::stable_sort(
+        t->actions.begin(), t->actions.end(),
+        [](const TimelineAction& a, const TimelineAction& b) { return a.time < b.time; });
     t->duration = last;
     if (root.contains("duration")) {
         if (!root["duration"].is_number() || root["duration"].get<double>() < last)
-            error("duration", "must be a number of seconds, not before the last action (" + std::to_string(last) + ")");
-        else t->duration = root["duration"].get<double>();
+            error("duration", "must be a number of seconds, not before the last action (" +
+                                  std::to_string(last) + ")");
+        else
+            t->duration = root["duration"].get<double>();
     }
     if (!errors.empty()) {
         std::string msg;
@@ -197,7 +211,9 @@ TimelineRef Timeline::Load(std::string_view name) {
     auto path = DataRoot() / "timelines" / (std::string(name) + ".json");
     if (auto it = Cache().find(path.string()); it != Cache().end()) return it->second;
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw AnimatorError(path.string() + ": cannot read the file (timeline " + Quote(name) + ")");
+    if (!in)
+        throw AnimatorError(path.string() + ": cannot read the file (timeline " + Quote(name) +
+                            ")");
     std::ostringstream ss;
     ss << in.rdbuf();
     Json root;
@@ -211,7 +227,9 @@ TimelineRef Timeline::Load(std::string_view name) {
     return t;
 }
 
-void Timeline::ClearCache() { Cache().clear(); }
+void Timeline::ClearCache() {
+    Cache().clear();
+}
 
 void FieldCodec<TimelineRef>::Assign(TimelineRef& out, const Json& v, BindContext& ctx) {
     if (v.is_null()) {
@@ -251,8 +269,11 @@ void FieldCodec<TimelineRef>::Assign(TimelineRef& out, const Json& v, BindContex
             std::string method;
             Component* c = MethodTarget(*o, a.name, method);
             MethodArg parsed;
-            if (!c) ctx.Error(where + ": no component on " + Quote(a.path) + " has " + Quote(a.name));
-            else if (std::string err = ParseMethodArg(c->type()->FindMethod(method)->arg, a.arg, parsed); !err.empty())
+            if (!c)
+                ctx.Error(where + ": no component on " + Quote(a.path) + " has " + Quote(a.name));
+            else if (std::string err =
+                         ParseMethodArg(c->type()->FindMethod(method)->arg, a.arg, parsed);
+                     !err.empty())
                 ctx.Error(where + ": " + a.name + " " + err);
         }
     }
@@ -294,8 +315,8 @@ void TimelinePlayer::Stop() {
 }
 
 void TimelinePlayer::Run(const TimelineAction& a) {
-    std::string where = "timeline " + Quote(running_->name) + " on " + Quote(gameObject().path()) + ": action at " +
-                        std::to_string(a.time) + " s";
+    std::string where = "timeline " + Quote(running_->name) + " on " + Quote(gameObject().path()) +
+                        ": action at " + std::to_string(a.time) + " s";
     GameObject* o = Target(gameObject(), a.path);
     if (!o) {
         Debug::Log(where + ": no object at path " + Quote(a.path));
@@ -310,9 +331,12 @@ void TimelinePlayer::Run(const TimelineAction& a) {
             o->SetActive(false);
             break;
         case K::Sprite:
-            if (auto* sr = o->GetComponent<SpriteRenderer>()) sr->sprite = a.sprite;
-            else if (auto* img = o->GetComponent<Image>()) img->sprite = a.sprite;
-            else Debug::Log(where + ": no sprite renderer or image on " + Quote(a.path));
+            if (auto* sr = o->GetComponent<SpriteRenderer>())
+                sr->sprite = a.sprite;
+            else if (auto* img = o->GetComponent<Image>())
+                img->sprite = a.sprite;
+            else
+                Debug::Log(where + ": no sprite renderer or image on " + Quote(a.path));
             break;
         case K::Position:
             o->SetLocalPosition(a.pos);
@@ -320,21 +344,27 @@ void TimelinePlayer::Run(const TimelineAction& a) {
         case K::Trigger:
         case K::Bool:
             if (auto* an = o->GetComponent<Animator>()) {
-                if (a.kind == K::Trigger) an->SetTrigger(a.name);
-                else an->SetBool(a.name, a.value);
+                if (a.kind == K::Trigger)
+                    an->SetTrigger(a.name);
+                else
+                    an->SetBool(a.name, a.value);
             } else {
                 Debug::Log(where + ": no Animator on " + Quote(a.path));
             }
             break;
         case K::Play:
-            if (auto* p = o->GetComponent<AnimationPlayer>()) p->Play(a.name);
-            else Debug::Log(where + ": no AnimationPlayer on " + Quote(a.path));
+            if (auto* p = o->GetComponent<AnimationPlayer>())
+                p->Play(a.name);
+            else
+                Debug::Log(where + ": no AnimationPlayer on " + Quote(a.path));
             break;
         case K::Call: {
             std::string method;
             Component* c = MethodTarget(*o, a.name, method);
-            if (!c) Debug::Log(where + ": no component on " + Quote(a.path) + " has " + Quote(a.name));
-            else if (std::string err = CallMethod(*c, method, a.arg); !err.empty()) Debug::Log(where + ": " + err);
+            if (!c)
+                Debug::Log(where + ": no component on " + Quote(a.path) + " has " + Quote(a.name));
+            else if (std::string err = CallMethod(*c, method, a.arg); !err.empty())
+                Debug::Log(where + ": " + err);
             break;
         }
     }

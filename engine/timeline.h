@@ -11,7 +11,8 @@
 //       {"time": 2,   "action": "trigger",    "path": "yagami", "trigger": "on"},
 //       {"time": 2,   "action": "bool",       "path": "yagami", "bool": "walk", "value": true},
 //       {"time": 3,   "action": "play",       "path": "yagami", "clip": "walk"},
-//       {"time": 9,   "action": "call",       "path": "", "method": "Ep1_2_Controller.OnEnd", "arg": 1}
+//       {"time": 9,   "action": "call",       "path": "", "method": "Ep1_2_Controller.OnEnd",
+//       "arg": 1}
 //     ]
 //   }
 //
@@ -54,7 +55,8 @@ struct Timeline {
     // Loads (and caches) data/timelines/<name>.json; throws AnimatorError naming
     // the file and every problem in it.
     static std::shared_ptr<const Timeline> Load(std::string_view name);
-    static std::shared_ptr<const Timeline> FromJson(const Json& root, std::string name, std::string file);
+    static std::shared_ptr<const Timeline> FromJson(const Json& root, std::string name,
+                                                    std::string file);
     static void ClearCache();
 };
 using TimelineRef = std::shared_ptr<const Timeline>;

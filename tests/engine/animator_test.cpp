@@ -12,9 +12,9 @@
 #include "engine/paths.h"
 #include "engine/registry.h"
 #include "engine/templates.h"
-#include "engine/ui.h"
 #include "engine/time.h"
 #include "engine/timeline.h"
+#include "engine/ui.h"
 
 namespace vemra {
 
@@ -23,7 +23,9 @@ class AnimatorTestProbe : public Component {
     VEMRA_COMPONENT(AnimatorTestProbe)
 public:
     std::vector<std::string> calls;
-    void Ping(int n) { calls.push_back("Ping(" + std::to_string(n) + ")@" + std::to_string(Time::frameCount())); }
+    void Ping(int n) {
+        calls.push_back("Ping(" + std::to_string(n) + ")@" + std::to_string(Time::frameCount()));
+    }
     void Done() { calls.push_back("Done@" + std::to_string(Time::frameCount())); }
     void Tick() { calls.push_back("Tick"); }
 };
@@ -90,7 +92,7 @@ TEST_F(AnimatorTest, TriggerPlaysTheStateAndHoldsItsLastPose) {
     engine.RunFrames(1);
     EXPECT_EQ(a->GetCurrentStateName(), "Base Layer.on");
     EXPECT_FALSE(a->IsTriggerSet("on"));  // consumed
-    engine.RunFrames(29);  // 0.5 s into the clip
+    engine.RunFrames(29);                 // 0.5 s into the clip
     EXPECT_NEAR(lamp->localPosition().y, 30.0f, kTol);
     EXPECT_NEAR(alpha(), 1.0f, kTol);
     EXPECT_TRUE(glow->activeSelf());
@@ -218,7 +220,7 @@ TEST_F(AnimatorTest, RebindPicksUpNewChildrenByName) {
     engine.RunFrames(10);
     EXPECT_EQ(a->unboundPaths(), (std::vector<std::string>{"glow"}));
     GameObject* late = GameObject::Create("glow", lamp);
-    engine.RunFrames(50);  // past 0.5 s: the clip would have shown it
+    engine.RunFrames(50);                       // past 0.5 s: the clip would have shown it
     EXPECT_EQ(late->localScale(), Vec2(1, 1));  // untouched: still as created
     a->Rebind();
     engine.RunFrames(1);
@@ -297,7 +299,9 @@ TEST_F(AnimatorTest, BadAnimatorFilesNameTheFileAndTheProblem) {
     const BadFile cases[] = {
         {"bad_state", {"bad_state.json", "transition 1", "no state 'opne'"}},
         {"bad_json", {"bad_json.json", "parse error"}},
-        {"bad_track", {"bad_track.json", "unknown property 'wobble'", "key times must rise", "would fire every frame"}},
+        {"bad_track",
+         {"bad_track.json", "unknown property 'wobble'", "key times must rise",
+          "would fire every frame"}},
         {"bad_event", {"bad_event.json", "past the clip's length"}},
         {"no_such_animator", {"no_such_animator.json", "cannot read"}},
         {"../escape", {"bad animator name"}},
@@ -332,7 +336,8 @@ TEST_F(AnimatorTest, TemplatesCheckAnimatorFilesAndEventMethods) {
         const char* fragment;
     } bad[] = {
         {R"({"name": "x", "animator": "bad_state"})", "bad_state.json"},
-        {R"({"name": "x", "animator": "lamp"})", "event 'Ping' at 0.5 s: no component on this object has that method"},
+        {R"({"name": "x", "animator": "lamp"})",
+         "event 'Ping' at 0.5 s: no component on this object has that method"},
         {R"({"name": "x", "animator": 3})", "expected an animator name"},
     };
     for (const auto& b : bad) {
