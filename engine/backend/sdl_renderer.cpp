@@ -1,0 +1,433 @@
+#include "engine/backend/sdl_renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <vector>
+
+#include "engine/components.h"
+#include "engine/log.h"
+#include "engine/paths.h"
+#include "engine/text_wrap.h"
+
+namespace vemra {
+
+namespace {
+
+constexpr int kLatin = 0, kCjk = 1;
+// Unused textures live this many frames before they are freed.
+constexpr long kKeepFrames = 300;
+// A frame placeholder's border, in design units.
+constexpr float kFrameBorder = 1.5f;
+// A placeholder label's largest size, in design units.
+constexpr float kLabelSize = 8;
+
+const char* const kFontFiles[2][4] = {
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", nullptr},
+    {"/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf",
+     "/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf",
+     "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", nullptr},
+};
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+// Whether a sample point (pixels, y down, inside w x h) lies in the shape.
+bool Inside(SpriteShape shape, float x, float y, float w, float h, float border) {
+    switch (shape) {
+        case SpriteShape::Ellipse: {
+            float dx = (x - w / 2) / (w / 2), dy = (y - h / 2) / (h / 2);
+            return dx * dx + dy * dy <= 1;
+        }
+        case SpriteShape::RoundRect: {
+            float r = std::min(w, h) * 0.2f;
+            float dx = std::max(std::fabs(x - w / 2) - (w / 2 - r), 0.0f);
+            float dy = std::max(std::fabs(y - h / 2) - (h / 2 - r), 0.0f);
+            return dx * dx + dy * dy <= r * r;
+        }
+        case SpriteShape::Triangle:  // apex up
+            return std::fabs(x - w / 2) <= (w / 2) * (y / h);
+        case SpriteShape::Frame:
+            return x < border || x > w - border || y < border || y > h - border;
+        default:
+            return true;
+    }
+}
+
+// A white mask of the shape with anti-aliased edges, drawn at its on-screen size.
+SDL_Surface* MakeShape(SpriteShape shape, int w, int h, int border) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    constexpr int kSub = 4;
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < w; ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < kSub; ++sy)
+                for (int sx = 0; sx < kSub; ++sx)
+                    hits += Inside(shape, x + (sx + 0.5f) / kSub, y + (sy + 0.5f) / kSub,
+                                   static_cast<float>(w), static_cast<float>(h),
+                                   static_cast<float>(border));
+            uint8_t* p = row + x * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(hits * 255 / (kSub * kSub));
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const uint32_t white = 0xFFFFFFFFu;
+    SDL_UpdateTexture(white_, nullptr, &white, 4);
+    SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    ttf_ok_ = TTF_Init() == 0;  // counted: each renderer quits its own
+    if (!ttf_ok_) Debug::Log(std::string("text: cannot start SDL_ttf: ") + TTF_GetError());
+    for (int which = 0; which < 2; ++which) {
+        for (const char* const* f = kFontFiles[which]; *f; ++f)
+            if (std::filesystem::exists(*f)) {
+                font_paths_[which] = *f;
+                break;
+            }
+        if (font_paths_[which].empty())
+            Debug::Log(std::string("text: no ") + (which == kLatin ? "Latin" : "CJK") +
+                       " font found (install fonts-dejavu-core and fonts-vlgothic)");
+    }
+}
+
+SdlRenderer::~SdlRenderer() {
+    auto free_all = [](auto& cache) {
+        for (auto& [_, c] : cache)
+            if (c.texture) SDL_DestroyTexture(c.texture);
+        cache.clear();
+    };
+    free_all(shapes_);
+    free_all(files_);
+    free_all(code_);
+    free_all(texts_);
+    for (auto& [_, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    if (white_) SDL_DestroyTexture(white_);
+    if (ttf_ok_) TTF_Quit();
+}
+
+void SdlRenderer::Draw(const RenderList& list, const Letterbox& box) {
+    ++frame_;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const float s = box.scale;
+    const float design_w = Screen::width(), design_h = Screen::height();
+    SDL_Rect area{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
+                  static_cast<int>(std::lround(design_w * s)),
+                  static_cast<int>(std::lround(design_h * s))};
+    SDL_RenderSetClipRect(renderer_, &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    const Color& bg = list.clearColor;
+    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    SDL_RenderFillRect(renderer_, &area);
+
+    for (const DrawItem& item : list.items) {
+        Quad q;
+        q.cx = box.x + item.center.x * s;
+        q.cy = box.y + (design_h - item.center.y) * s;
+        q.w = item.size.x * s;
+        q.h = item.size.y * s;
+        q.angle = -item.rotation;
+        q.flip = static_cast<SDL_RendererFlip>((item.flipX ? SDL_FLIP_HORIZONTAL : 0) |
+                                               (item.flipY ? SDL_FLIP_VERTICAL : 0));
+        if (item.kind == DrawItem::Kind::Text)
+            DrawText(item.text, item.fontSize * s, q.w, item.alignment, item.color, q);
+        else
+            DrawSprite(item, q, s);
+    }
+    if (frame_ % 120 == 0) Evict();
+}
+
+void SdlRenderer::DrawSprite(const DrawItem& item, const Quad& q, float scale) {
+    const Sprite* sp = item.sprite.get();
+    if (!sp) {
+        Blit(white_, 1, 1, q, item.color, item.fillAmount, false);
+        return;
+    }
+    if (sp->texture) {
+        if (Cached* c = CodeTexture(sp->texture)) {
+            Blit(c->texture, c->w, c->h, q, item.color, item.fillAmount, false);
+            return;
+        }
+    }
+    if (!sp->file.empty()) {
+        if (Cached* c = FileTexture(sp->file)) {
+            Blit(c->texture, c->w, c->h, q, item.color, item.fillAmount, false);
+            return;
+        }
+    }
+    Color base = sp->color;
+    Color tint{base.r * item.color.r, base.g * item.color.g, base.b * item.color.b,
+               base.a * item.color.a};
+    int w = std::max(1, static_cast<int>(std::lround(q.w)));
+    int h = std::max(1, static_cast<int>(std::lround(q.h)));
+    switch (sp->shape) {
+        case SpriteShape::None:
+            break;
+        case SpriteShape::Rect:
+            Blit(white_, 1, 1, q, tint, item.fillAmount, false);
+            break;
+        default: {
+            int border = sp->shape == SpriteShape::Frame
+                             ? std::max(1, static_cast<int>(std::lround(kFrameBorder * scale)))
+                             : 0;
+            if (Cached* c = ShapeTexture(sp->shape, w, h, border))
+                Blit(c->texture, c->w, c->h, q, tint, item.fillAmount, false);
+        }
+    }
+    if (!item.label.empty() && tint.a > 0) {
+        // Dark words on light shapes, light on dark; a frame's words sit on what lies below.
+        float lum = 0.3f * base.r + 0.59f * base.g + 0.11f * base.b;
+        bool dark_words = sp->shape != SpriteShape::Frame && sp->shape != SpriteShape::None
+                              ? lum > 0.55f
+                              : false;
+        Color words = dark_words ? Color{0.08f, 0.08f, 0.08f, tint.a} : Color{1, 1, 1, tint.a};
+        float px = std::min(kLabelSize * scale, q.h * 0.45f);
+        if (px >= 4) DrawText(item.label, px, q.w * 0.92f, TextAlign::Center, words, q);
+    }
+}
+
+void SdlRenderer::DrawText(const std::string& text, float font_px, float wrap_px,
+                           TextAlign align, Color color, const Quad& q) {
+    int px = static_cast<int>(std::lround(font_px));
+    if (px < 3 || text.empty() || color.a <= 0) return;
+    Cached* c = TextTexture(text, px, static_cast<int>(std::lround(wrap_px)), align);
+    if (!c) return;
+    Quad tq{q.cx, q.cy, static_cast<float>(c->w), static_cast<float>(c->h), q.angle, SDL_FLIP_NONE};
+    Blit(c->texture, c->w, c->h, tq, color, 1, true);
+}
+
+void SdlRenderer::Blit(SDL_Texture* tex, int tex_w, int tex_h, const Quad& q, Color color,
+                       float fill, bool exact) {
+    if (!tex || q.w <= 0 || q.h <= 0 || color.a <= 0) return;
+    fill = std::clamp(fill, 0.0f, 1.0f);
+    SDL_Rect src{0, 0, tex_w, tex_h};
+    float w = q.w, cx = q.cx, cy = q.cy;
+    if (fill < 1) {
+        // Filled from the object's left edge, which turns with it.
+        if (tex_w > 1) src.w = std::max(1, static_cast<int>(std::lround(tex_w * fill)));
+        float cut = w * (1 - fill);
+        double a = q.angle * M_PI / 180.0;
+        cx -= static_cast<float>(std::cos(a)) * cut / 2;
+        cy -= static_cast<float>(std::sin(a)) * cut / 2;
+        w -= cut;
+    }
+    SDL_FRect dst{cx - w / 2, cy - q.h / 2, w, q.h};
+    bool upright = q.angle == 0;
+    if (upright) {
+        // Whole pixels: edges stay sharp and neighbours meet without seams.
+        float x0 = std::round(dst.x), y0 = std::round(dst.y);
+        float x1 = exact ? x0 + w : std::round(dst.x + dst.w);
+        float y1 = exact ? y0 + q.h : std::round(dst.y + dst.h);
+        dst = {x0, y0, std::max(1.0f, x1 - x0), std::max(1.0f, y1 - y0)};
+    }
+    bool native = std::fabs(dst.w - src.w) < 0.5f && std::fabs(dst.h - src.h) < 0.5f;
+    SDL_SetTextureScaleMode(tex, upright && (native || tex == white_) ? SDL_ScaleModeNearest
+                                                                      : SDL_ScaleModeLinear);
+    SDL_SetTextureColorMod(tex, Byte(color.r), Byte(color.g), Byte(color.b));
+    SDL_SetTextureAlphaMod(tex, Byte(color.a));
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, q.angle, nullptr, q.flip);
+}
+
+SdlRenderer::Cached* SdlRenderer::ShapeTexture(SpriteShape shape, int w, int h, int border) {
+    auto key = std::make_tuple(static_cast<int>(shape), w, h, border);
+    auto it = shapes_.find(key);
+    if (it == shapes_.end()) {
+        SDL_Surface* surf = MakeShape(shape, w, h, border);
+        if (!surf) return nullptr;
+        Cached c;
+        c.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+        c.w = w;
+        c.h = h;
+        SDL_FreeSurface(surf);
+        if (!c.texture) return nullptr;
+        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+        it = shapes_.emplace(key, c).first;
+    }
+    it->second.used = frame_;
+    return &it->second;
+}
+
+SdlRenderer::Cached* SdlRenderer::FileTexture(const std::string& file) {
+    auto it = files_.find(file);
+    if (it == files_.end()) {
+        Cached c;
+        auto path = DataRoot() / file;
+        if (std::filesystem::exists(path)) {
+            c.texture = IMG_LoadTexture(renderer_, path.string().c_str());
+            if (!c.texture) Debug::Log("sprites: cannot load " + path.string() + ": " + IMG_GetError());
+        }
+        if (c.texture) {
+            SDL_QueryTexture(c.texture, nullptr, nullptr, &c.w, &c.h);
+            SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+        }
+        // A missing file is remembered too, so the placeholder serves without retrying.
+        it = files_.emplace(file, c).first;
+    }
+    it->second.used = frame_;
+    return it->second.texture ? &it->second : nullptr;
+}
+
+SdlRenderer::Cached* SdlRenderer::CodeTexture(const std::shared_ptr<Texture>& tex) {
+    auto it = code_.find(tex.get());
+    if (it != code_.end() && (it->second.source.expired() || it->second.w != tex->width() ||
+                              it->second.h != tex->height())) {
+        SDL_DestroyTexture(it->second.texture);
+        code_.erase(it);
+        it = code_.end();
+    }
+    if (it == code_.end()) {
+        Cached c;
+        c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                      tex->width(), tex->height());
+        if (!c.texture) return nullptr;
+        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+        c.w = tex->width();
+        c.h = tex->height();
+        c.source = tex;
+        c.version = tex->version() + 1;  // forces the first upload
+        it = code_.emplace(tex.get(), c).first;
+    }
+    Cached& c = it->second;
+    if (c.version != tex->version()) {
+        // Texture rows count from the bottom; SDL's from the top.
+        std::vector<Color32> flipped(tex->pixels().size());
+        for (int y = 0; y < c.h; ++y)
+            std::copy_n(tex->pixels().begin() + static_cast<std::ptrdiff_t>(y) * c.w, c.w,
+                        flipped.begin() + static_cast<std::ptrdiff_t>(c.h - 1 - y) * c.w);
+        SDL_UpdateTexture(c.texture, nullptr, flipped.data(), c.w * 4);
+        c.version = tex->version();
+    }
+    c.used = frame_;
+    return &c;
+}
+
+TTF_Font* SdlRenderer::Font(int which, int px) {
+    if (!ttf_ok_) return nullptr;
+    if (font_paths_[which].empty()) which = which == kCjk ? kLatin : kCjk;
+    if (font_paths_[which].empty()) return nullptr;
+    auto key = std::make_pair(which, px);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(font_paths_[which].c_str(), px);
+    if (!f) Debug::Log("text: cannot open " + font_paths_[which] + ": " + TTF_GetError());
+    return fonts_[key] = f;
+}
+
+SdlRenderer::Cached* SdlRenderer::TextTexture(const std::string& text, int px, int wrap_px,
+                                              TextAlign align) {
+    auto key = std::make_tuple(text, px, wrap_px, static_cast<int>(align));
+    auto it = texts_.find(key);
+    if (it != texts_.end()) {
+        it->second.used = frame_;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    Cached& entry = texts_[key];
+    entry.used = frame_;
+    TTF_Font* fonts[2] = {Font(kLatin, px), Font(kCjk, px)};
+    if (!fonts[kLatin] && !fonts[kCjk]) return nullptr;
+    if (!fonts[kLatin]) fonts[kLatin] = fonts[kCjk];
+    if (!fonts[kCjk]) fonts[kCjk] = fonts[kLatin];
+
+    auto font_of = [&](char32_t c) {
+        if (IsCjk(c)) return kCjk;
+        if (c < 0x80) return kLatin;
+        return TTF_GlyphIsProvided32(fonts[kLatin], c) ? kLatin : kCjk;
+    };
+    auto advance = [&](char32_t c) {
+        int adv = 0;
+        TTF_GlyphMetrics32(fonts[font_of(c)], c, nullptr, nullptr, nullptr, nullptr, &adv);
+        return static_cast<float>(adv);
+    };
+    std::u32string u = DecodeUtf8(text);
+    float width = wrap_px > 0 ? static_cast<float>(wrap_px) : std::numeric_limits<float>::infinity();
+    std::vector<std::u32string> lines = WrapLines(u, width, advance);
+
+    // Each line as runs of one font, measured; the block is as wide as the box.
+    struct Run {
+        int font;
+        std::string utf8;
+        int w;
+    };
+    std::vector<std::vector<Run>> runs(lines.size());
+    std::vector<int> line_w(lines.size(), 0);
+    int block_w = std::max(wrap_px, 1);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::size_t a = 0;
+        const auto& line = lines[i];
+        while (a < line.size()) {
+            int f = font_of(line[a]);
+            std::size_t b = a + 1;
+            while (b < line.size() && (line[b] == U' ' || font_of(line[b]) == f)) ++b;
+            Run r{f, EncodeUtf8(std::u32string_view(line).substr(a, b - a)), 0};
+            int h = 0;
+            TTF_SizeUTF8(fonts[f], r.utf8.c_str(), &r.w, &h);
+            line_w[i] += r.w;
+            runs[i].push_back(std::move(r));
+            a = b;
+        }
+        block_w = std::max(block_w, line_w[i]);
+    }
+    int ascent = std::max(TTF_FontAscent(fonts[kLatin]), TTF_FontAscent(fonts[kCjk]));
+    int skip = std::max(TTF_FontLineSkip(fonts[kLatin]), TTF_FontLineSkip(fonts[kCjk]));
+    int height = std::max(TTF_FontHeight(fonts[kLatin]), TTF_FontHeight(fonts[kCjk]));
+    int block_h = skip * static_cast<int>(lines.size() - 1) + height;
+
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, block_w, block_h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!block) return nullptr;
+    // White and clear, so blended glyph edges stay white rather than going grey.
+    SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, 255, 255, 255, 0));
+    const SDL_Color white{255, 255, 255, 255};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        int x = align == TextAlign::Left     ? 0
+                : align == TextAlign::Right ? block_w - line_w[i]
+                                            : (block_w - line_w[i]) / 2;
+        int top = static_cast<int>(i) * skip;
+        for (const Run& r : runs[i]) {
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(fonts[r.font], r.utf8.c_str(), white);
+            if (glyphs) {
+                SDL_Rect at{x, top + ascent - TTF_FontAscent(fonts[r.font]), glyphs->w, glyphs->h};
+                SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
+                SDL_BlitSurface(glyphs, nullptr, block, &at);
+                SDL_FreeSurface(glyphs);
+            }
+            x += r.w;
+        }
+    }
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, block);
+    entry.w = block_w;
+    entry.h = block_h;
+    SDL_FreeSurface(block);
+    if (!entry.texture) return nullptr;
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    return &entry;
+}
+
+void SdlRenderer::Evict() {
+    auto sweep = [this](auto& cache) {
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (frame_ - it->second.used > kKeepFrames) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = cache.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    sweep(shapes_);
+    sweep(code_);
+    sweep(texts_);
+    // Files stay: they are few and reloading them would stall a frame.
+}
+
+}  // namespace vemra

@@ -1,0 +1,67 @@
+#pragma once
+// Draws a render list with an SDL renderer: placeholder shapes, PNG files,
+// code-made textures and texts (a Latin and a CJK font, chosen per run of
+// characters), at the window's real pixel scale. Backend-internal.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+#include "engine/backend/sdl_window.h"
+#include "engine/render_list.h"
+
+namespace vemra {
+
+class SdlRenderer {
+public:
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void Draw(const RenderList& list, const Letterbox& box);
+
+private:
+    struct Cached {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        uint64_t version = 0;
+        long used = 0;
+        std::weak_ptr<Texture> source;  // code-made textures only
+    };
+    struct Quad {
+        float cx, cy, w, h;  // output pixels, y down
+        double angle;        // SDL's: degrees clockwise
+        SDL_RendererFlip flip;
+    };
+
+    void DrawSprite(const DrawItem& item, const Quad& q, float scale);
+    void DrawText(const std::string& text, float font_px, float wrap_px, TextAlign align,
+                  Color color, const Quad& q);
+    void Blit(SDL_Texture* tex, int tex_w, int tex_h, const Quad& q, Color color, float fill,
+              bool exact);
+    Cached* ShapeTexture(SpriteShape shape, int w, int h, int border);
+    Cached* FileTexture(const std::string& file);
+    Cached* CodeTexture(const std::shared_ptr<Texture>& tex);
+    Cached* TextTexture(const std::string& text, int px, int wrap_px, TextAlign align);
+    TTF_Font* Font(int which, int px);
+    void Evict();
+
+    SDL_Renderer* renderer_;
+    SDL_Texture* white_ = nullptr;
+    long frame_ = 0;
+    std::map<std::tuple<int, int, int, int>, Cached> shapes_;
+    std::map<std::string, Cached, std::less<>> files_;
+    std::map<const Texture*, Cached> code_;
+    std::map<std::tuple<std::string, int, int, int>, Cached> texts_;
+    std::map<std::pair<int, int>, TTF_Font*> fonts_;
+    std::string font_paths_[2];  // Latin, CJK
+    bool ttf_ok_ = false;
+};
+
+}  // namespace vemra

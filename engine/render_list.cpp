@@ -1,0 +1,200 @@
+#include "engine/render_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+#include "engine/components.h"
+#include "engine/scene.h"
+
+namespace vemra {
+
+namespace {
+
+struct WorldEntry {
+    int order;
+    DrawItem item;
+};
+
+struct CanvasEntry {
+    int order;
+    std::vector<DrawItem> items;
+};
+
+// Where world units land on the screen: through the main camera, or (no camera)
+// as the canvas maps its space, so a scene without one still shows.
+struct View {
+    Vec2 eye;
+    Vec2 screen_centre;
+    float pixels_per_unit = 1;
+
+    Vec2 ToScreen(Vec2 world) const { return screen_centre + (world - eye) * pixels_per_unit; }
+};
+
+Vec2 Abs(Vec2 v) { return {std::fabs(v.x), std::fabs(v.y)}; }
+
+class Builder {
+public:
+    Builder(const RenderOptions& options, View world) : options_(options), world_(world) {
+        ui_.screen_centre = world_.screen_centre;
+        ui_.pixels_per_unit = Canvas::ScaleToScreen();
+    }
+
+    void Walk(const GameObject& o, CanvasEntry* canvas, float alpha) {
+        if (!o.activeSelf() || o.isDestroyed()) return;
+        CanvasEntry* inner = canvas;
+        for (const auto& c : o.components()) {
+            if (c->isDestroyed() || !c->enabled()) continue;
+            Component* comp = c.get();
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(comp)) {
+                AddSprite(o, *sr);
+            } else if (auto* cv = dynamic_cast<Canvas*>(comp); cv && !canvas) {
+                // A canvas inside a canvas draws with its parent, in tree order.
+                canvases_.push_back({cv->sortingOrder, {}});
+                inner = &canvases_.back();
+            } else if (auto* group = dynamic_cast<CanvasGroup*>(comp)) {
+                alpha *= group->alpha;
+            }
+        }
+        if (inner) {
+            // Graphics after the group's alpha, whatever the component order.
+            for (const auto& c : o.components()) {
+                if (c->isDestroyed() || !c->enabled()) continue;
+                if (auto* img = dynamic_cast<Image*>(c.get()))
+                    AddImage(o, *img, alpha, *inner);
+                else if (auto* text = dynamic_cast<Text*>(c.get()))
+                    AddText(o, *text, alpha, *inner);
+            }
+        }
+        for (const auto& k : o.children()) Walk(*k, inner, alpha);
+    }
+
+    RenderList Finish(Color clear) {
+        RenderList out;
+        out.clearColor = clear;
+        std::stable_sort(world_items_.begin(), world_items_.end(),
+                         [](const WorldEntry& a, const WorldEntry& b) { return a.order < b.order; });
+        std::vector<const CanvasEntry*> canvases;
+        for (const auto& c : canvases_) canvases.push_back(&c);
+        std::stable_sort(canvases.begin(), canvases.end(),
+                         [](const CanvasEntry* a, const CanvasEntry* b) { return a->order < b->order; });
+        std::size_t n = world_items_.size();
+        for (const auto* c : canvases) n += c->items.size();
+        out.items.reserve(n);
+        for (auto& w : world_items_) out.items.push_back(std::move(w.item));
+        for (const auto* c : canvases)
+            for (const auto& item : c->items) out.items.push_back(item);
+        return out;
+    }
+
+private:
+    // Position, size, rotation and mirroring of an object's quad of the given size.
+    void Place(const GameObject& o, Vec2 size, const View& view, DrawItem& item) {
+        Vec2 scale = o.lossyScale();
+        item.center = view.ToScreen(o.position());
+        item.size = Abs({size.x * scale.x, size.y * scale.y}) * view.pixels_per_unit;
+        item.rotation = o.rotation();
+        item.flipX = scale.x < 0;
+        item.flipY = scale.y < 0;
+        item.object = &o;
+    }
+
+    void AddSprite(const GameObject& o, const SpriteRenderer& sr) {
+        if (!sr.sprite || sr.color.a <= 0) return;
+        DrawItem item;
+        Place(o, sr.sprite->size, world_, item);
+        item.flipX = item.flipX != sr.flipX;
+        item.flipY = item.flipY != sr.flipY;
+        item.color = sr.color;
+        item.sprite = sr.sprite;
+        if (!sr.sprite->label.empty()) item.label = ResolveLabel(sr.sprite->label, options_);
+        world_items_.push_back({sr.sortingOrder, std::move(item)});
+    }
+
+    static Vec2 BoxOf(const GameObject& o, const SpriteRef& sprite) {
+        if (auto* rt = o.GetComponent<RectTransform>()) return rt->size;
+        return sprite ? sprite->size : Vec2{};
+    }
+
+    void AddImage(const GameObject& o, const Image& img, float alpha, CanvasEntry& canvas) {
+        Color color = img.color;
+        color.a *= alpha;
+        if (color.a <= 0 || img.fillAmount <= 0) return;
+        DrawItem item;
+        Place(o, BoxOf(o, img.sprite), ui_, item);
+        item.color = color;
+        item.sprite = img.sprite;
+        item.fillAmount = std::min(img.fillAmount, 1.0f);
+        if (img.sprite && !img.sprite->label.empty())
+            item.label = ResolveLabel(img.sprite->label, options_);
+        canvas.items.push_back(std::move(item));
+    }
+
+    void AddText(const GameObject& o, const Text& text, float alpha, CanvasEntry& canvas) {
+        Color color = text.color;
+        color.a *= alpha;
+        if (color.a <= 0 || text.text.empty()) return;
+        DrawItem item;
+        item.kind = DrawItem::Kind::Text;
+        Place(o, BoxOf(o, nullptr), ui_, item);
+        item.color = color;
+        item.text = text.text;
+        item.fontSize = static_cast<float>(text.fontSize) * ui_.pixels_per_unit *
+                        std::fabs(o.lossyScale().y);
+        item.alignment = text.alignment;
+        canvas.items.push_back(std::move(item));
+    }
+
+    const RenderOptions& options_;
+    View world_;
+    View ui_;
+    std::vector<WorldEntry> world_items_;
+    std::deque<CanvasEntry> canvases_;  // addresses stay while children are walked
+};
+
+// The scene's main camera: the first enabled one tagged "MainCamera", else the first.
+const Camera* MainCamera(const std::vector<std::shared_ptr<GameObject>>& objects,
+                         const Camera*& first) {
+    for (const auto& o : objects) {
+        if (!o->activeSelf() || o->isDestroyed()) continue;
+        if (auto* c = o->GetComponent<Camera>(); c && c->enabled()) {
+            if (o->CompareTag("MainCamera")) return c;
+            if (!first) first = c;
+        }
+        if (const Camera* tagged = MainCamera(o->children(), first)) return tagged;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string ResolveLabel(const std::string& label, const RenderOptions& options) {
+    if (label.size() > 1 && label[0] == '@') {
+        std::string_view key(label);
+        key.remove_prefix(1);
+        if (options.resolveLabel) return options.resolveLabel(key);
+        return std::string(key);
+    }
+    return label;
+}
+
+RenderList BuildRenderList(const Scene& scene, const RenderOptions& options) {
+    const Camera* first = nullptr;
+    const Camera* cam = MainCamera(scene.roots(), first);
+    if (!cam) cam = first;
+    View world;
+    world.screen_centre = {Screen::width() / 2.0f, Screen::height() / 2.0f};
+    Color clear = Color::Black();
+    if (cam) {
+        world.eye = cam->gameObject().position();
+        world.pixels_per_unit = static_cast<float>(Screen::height()) / (2 * cam->orthographicSize);
+        clear = cam->backgroundColor;
+    } else {
+        world.pixels_per_unit = Canvas::ScaleToScreen();
+    }
+    Builder b(options, world);
+    for (const auto& r : scene.roots()) b.Walk(*r, nullptr, 1.0f);
+    return b.Finish(clear);
+}
+
+}  // namespace vemra
