@@ -1,5 +1,6 @@
 #include "engine/application.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -20,7 +21,7 @@ SystemLanguage Application::LanguageFromLocale(std::string_view locale) {
     std::string code;
     for (char c : locale) {
         if (c == '_' || c == '.' || c == '@' || c == '-') break;
-        code += static_cast<char>(c | 0x20);
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     struct Entry { const char* code; SystemLanguage lang; };
     static constexpr Entry kTable[] = {
@@ -48,7 +49,7 @@ SystemLanguage Application::LanguageFromLocale(std::string_view locale) {
     };
     if (code == "zh") {
         std::string rest(locale);
-        for (auto& c : rest) c = static_cast<char>(c | 0x20);
+        for (auto& c : rest) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         bool traditional = rest.find("_tw") != std::string::npos ||
                            rest.find("_hk") != std::string::npos ||
                            rest.find("hant") != std::string::npos;
