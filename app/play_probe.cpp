@@ -6,6 +6,7 @@
 
 #include "app/play.h"
 #include "engine/components.h"
+#include "engine/particles.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
 
@@ -83,6 +84,21 @@ void BuildShapes(Scene& scene) {
     board->texture = tex;
     GameObject* mirrored = Put(scene, "board", board, {-50, -70}, 1);
     mirrored->SetLocalScale({-1, 1});
+
+    GameObject* snow = scene.CreateObject("snow");
+    snow->SetLocalPosition({0, 100});
+    auto* ps = snow->AddComponent<ParticleSystem>();
+    ps->burst = 40;
+    ps->emissionRate = 30;
+    ps->startSpeed = 25;
+    ps->startSize = 3;
+    ps->direction = -90;
+    ps->spread = 20;
+    ps->shapeRadius = 80;
+    ps->startLifetime = 4;
+    ps->shape = ParticleShape::Circle;
+    ps->startColor = Color32{230, 240, 255, 255};
+    ps->sortingOrder = 6;
 
     GameObject* canvas = scene.CreateObject("hud");
     canvas->AddComponent<Canvas>()->sortingOrder = 10;

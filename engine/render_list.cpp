@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "engine/components.h"
+#include "engine/particles.h"
 #include "engine/scene.h"
 
 namespace vemra {
@@ -48,6 +49,8 @@ public:
             Component* comp = c.get();
             if (auto* sr = dynamic_cast<SpriteRenderer*>(comp)) {
                 AddSprite(o, *sr);
+            } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
+                AddParticles(o, *ps);
             } else if (auto* cv = dynamic_cast<Canvas*>(comp); cv && !canvas) {
                 // A canvas inside a canvas draws with its parent, in tree order.
                 canvases_.push_back({cv->sortingOrder, {}});
@@ -109,6 +112,31 @@ private:
         item.sprite = sr.sprite;
         if (!sr.sprite->label.empty()) item.label = ResolveLabel(sr.sprite->label, options_);
         world_items_.push_back({sr.sortingOrder, std::move(item)});
+    }
+
+    // Live particles, each a quad of its size and colour, in the system's sorting order.
+    void AddParticles(const GameObject& o, const ParticleSystem& ps) {
+        static const SpriteRef kSquare = ParticleSprite(SpriteShape::Rect);
+        static const SpriteRef kCircle = ParticleSprite(SpriteShape::Ellipse);
+        for (const Particle& p : ps.particles()) {
+            if (p.color.a <= 0 || p.size <= 0) continue;
+            DrawItem item;
+            item.center = world_.ToScreen(p.position);
+            item.size = Vec2{p.size, p.size} * world_.pixels_per_unit;
+            item.color = p.color;
+            item.sprite = ps.shape == ParticleShape::Circle ? kCircle : kSquare;
+            item.object = &o;
+            world_items_.push_back({ps.sortingOrder, std::move(item)});
+        }
+    }
+
+    static SpriteRef ParticleSprite(SpriteShape shape) {
+        auto s = std::make_shared<Sprite>();
+        s->name = "particle";
+        s->size = {1, 1};
+        s->color = {255, 255, 255, 255};
+        s->shape = shape;
+        return s;
     }
 
     static Vec2 BoxOf(const GameObject& o, const SpriteRef& sprite) {

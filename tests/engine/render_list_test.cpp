@@ -8,6 +8,7 @@
 
 #include "engine/components.h"
 #include "engine/engine.h"
+#include "engine/particles.h"
 #include "engine/ui.h"
 
 namespace vemra {
@@ -137,6 +138,30 @@ TEST_F(RenderListTest, QuadsAreInScreenUnitsThroughTheCamera) {
     EXPECT_FLOAT_EQ(item.rotation, 90);
     EXPECT_TRUE(item.flipX);  // negative scale mirrors
     EXPECT_TRUE(item.flipY);  // the renderer's own flag
+}
+
+TEST_F(RenderListTest, LiveParticlesDrawInTheirSystemsSortingOrder) {
+    SpriteObject("behind", 0);
+    SpriteObject("in_front", 5);
+    GameObject* smoke = GameObject::Create("smoke");
+    smoke->SetLocalPosition({20, -10});
+    auto* ps = smoke->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->sortingOrder = 3;
+    ps->startSpeed = 0;
+    ps->startSize = 4;
+    ps->startColor = {1, 0.5f, 0, 1};
+    ps->shape = ParticleShape::Circle;
+    ps->Emit(3);
+
+    RenderList list = BuildRenderList(engine.scene());
+    ASSERT_EQ(Names(list), (std::vector<std::string>{"behind", "smoke", "smoke", "smoke", "in_front"}));
+    const DrawItem& p = list.items[1];
+    EXPECT_NEAR(p.center.x, 90 + 20, 1e-3);  // no camera: the design space's own scale
+    EXPECT_NEAR(p.center.y, 160 - 10, 1e-3);
+    EXPECT_FLOAT_EQ(p.size.x, 4);
+    EXPECT_EQ(p.sprite->shape, SpriteShape::Ellipse);
+    EXPECT_FLOAT_EQ(p.color.g, 0.5f);
 }
 
 TEST_F(RenderListTest, LabelsResolveThroughTheGamesCallback) {
