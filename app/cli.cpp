@@ -142,7 +142,10 @@ int RunCli(int argc, char** argv) {
     if (o.command == "map") return RunMapCommand();
     if (o.command == "play") {
         OpenStore(o, true);
-        return RunPlayCommand(o.rest, o.lang);
+        // The window plays a script first when given one.
+        std::vector<std::string> args = o.rest;
+        if (o.script) args.insert(args.begin(), {"--script", *o.script});
+        return RunPlayCommand(args, o.lang);
     }
     return Usage("unknown command " + o.command);
 }
