@@ -1,5 +1,7 @@
 #include "engine/tween.h"
 
+#include "engine/audio.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -846,6 +848,12 @@ TweenRef Fade(Handle<CanvasGroup> group, float to_alpha, float duration) {
     return Prop<CanvasGroup, float>(
         group.get(), [](const CanvasGroup& g) { return g.alpha; },
         [](CanvasGroup& g, float a) { g.alpha = a; }, to_alpha, duration);
+}
+
+TweenRef Fade(Handle<AudioSource> source, float to_volume, float duration) {
+    return Prop<AudioSource, float>(
+        source.get(), [](const AudioSource& s) { return s.volume(); },
+        [](AudioSource& s, float v) { s.SetVolume(v); }, to_volume, duration);
 }
 
 TweenRef Tint(Handle<SpriteRenderer> sprite, Color to, float duration) {

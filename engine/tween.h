@@ -31,6 +31,7 @@ class SpriteRenderer;
 class Graphic;
 class CanvasGroup;
 class RectTransform;
+class AudioSource;
 
 enum class LoopType {
     Restart,  // each loop starts again from the start values
@@ -267,6 +268,8 @@ TweenRef AnchorPosY(Handle<RectTransform> rect, float to, float duration);
 TweenRef Fade(Handle<SpriteRenderer> sprite, float to_alpha, float duration);
 TweenRef Fade(Handle<Graphic> graphic, float to_alpha, float duration);
 TweenRef Fade(Handle<CanvasGroup> group, float to_alpha, float duration);
+// Volume (0..1) of an audio source.
+TweenRef Fade(Handle<AudioSource> source, float to_volume, float duration);
 TweenRef Tint(Handle<SpriteRenderer> sprite, Color to, float duration);
 TweenRef Tint(Handle<Graphic> graphic, Color to, float duration);
 

@@ -11,6 +11,7 @@
 #include "engine/routine.h"
 #include "engine/time.h"
 #include "engine/tween.h"
+#include "engine/audio.h"
 #include "engine/ui.h"
 
 namespace vemra {
@@ -570,6 +571,23 @@ TEST_F(TweenTest, SceneSwitchKillsEverything) {
     EXPECT_EQ(engine.tweens().activeCount(), 0);
     engine.RunFrames(30);
     EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
+}  // namespace vemra
+
+namespace vemra {
+namespace {
+
+TEST(TweenAudioTest, FadesAnAudioSourcesVolume) {
+    Engine engine;
+    auto* source = GameObject::Create("speaker")->AddComponent<AudioSource>();
+    source->SetVolume(1);
+    Tweens::Fade(Handle<AudioSource>(source), 0, 0.5f).SetEase(Ease::Linear);
+    engine.RunFrames(15);
+    EXPECT_NEAR(source->volume(), 0.5f, 0.02f);
+    engine.RunFrames(15);
+    EXPECT_FLOAT_EQ(source->volume(), 0);
 }
 
 }  // namespace
