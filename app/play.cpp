@@ -154,8 +154,10 @@ bool PlaySession::Render(const std::string* screenshot) {
         ok = window_->SaveScreenshot(*screenshot, error);
         if (!ok) std::fprintf(stderr, "vemra play: cannot write %s: %s\n", screenshot->c_str(), error.c_str());
     }
-    window_->Present();
     times_.draw_ms = MsSince(t0);
+    auto t1 = Clock::now();
+    window_->Present();
+    times_.present_ms = MsSince(t1);
     return ok;
 }
 
@@ -219,7 +221,7 @@ int RunPlay(const PlayOptions& options) {
         if (status != kRunOk) return status;
     }
 
-    std::vector<double> logic, draw;
+    std::vector<double> logic, draw, present;
     double shot_at = Time::time() + options.after;
     auto last = Clock::now();
     auto next_frame = last;
@@ -243,6 +245,7 @@ int RunPlay(const PlayOptions& options) {
         if (options.stats) {
             logic.push_back(session.lastTimes().logic_ms);
             draw.push_back(session.lastTimes().draw_ms);
+            present.push_back(session.lastTimes().present_ms);
             if (static_cast<int>(logic.size()) == kStatsFrames) break;
         }
         // Without vertical sync, the game's frame rate paces the loop.
@@ -256,9 +259,13 @@ int RunPlay(const PlayOptions& options) {
     if (options.stats) {
         std::printf("startup: %.1f ms from process start to the first presented frame (%s)\n",
                     startup_ms, session.window().rendererName().c_str());
-        std::printf("frames: %zu  logic median %.3f ms p99 %.3f ms  draw median %.3f ms p99 %.3f ms\n",
+        // Presenting waits for the display when vertical sync is on, so it is
+        // counted apart from drawing.
+        std::printf("frames: %zu  logic median %.3f ms p99 %.3f ms  draw median %.3f ms p99 %.3f ms"
+                    "  present median %.3f ms p99 %.3f ms\n",
                     logic.size(), Percentile(logic, 0.5), Percentile(logic, 0.99),
-                    Percentile(draw, 0.5), Percentile(draw, 0.99));
+                    Percentile(draw, 0.5), Percentile(draw, 0.99), Percentile(present, 0.5),
+                    Percentile(present, 0.99));
     }
     return 0;
 }

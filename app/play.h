@@ -47,7 +47,7 @@ public:
     bool paused() const;
 
     struct Times {
-        double logic_ms = 0, draw_ms = 0;
+        double logic_ms = 0, draw_ms = 0, present_ms = 0;
     };
     const Times& lastTimes() const { return times_; }
 

@@ -77,14 +77,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());
         return 1;
     }
-    auto present = [&] {
+    auto clear = [&] {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        SDL_RenderPresent(renderer);
     };
-    present();
+    clear();
+    SDL_RenderPresent(renderer);
     double startup_ms = MillisecondsSinceProcessStart();
-    std::vector<double> logic, draw;
+    std::vector<double> logic, draw, present;
     bool quit = false;
     while (!quit && logic.size() < 600) {
         auto t0 = Clock::now();
@@ -93,16 +93,20 @@ int main(int argc, char** argv) {
             if (e.type == SDL_QUIT) quit = true;
         logic.push_back(MsSince(t0));
         auto t1 = Clock::now();
-        present();
+        clear();
         draw.push_back(MsSince(t1));
+        auto t2 = Clock::now();
+        SDL_RenderPresent(renderer);
+        present.push_back(MsSince(t2));
     }
     SDL_RendererInfo info;
     SDL_GetRendererInfo(renderer, &info);
     std::printf("startup: %.1f ms from process start to the first presented frame (%s)\n", startup_ms,
                 info.name);
-    std::printf("frames: %zu  logic median %.3f ms p99 %.3f ms  draw median %.3f ms p99 %.3f ms\n",
+    std::printf("frames: %zu  logic median %.3f ms p99 %.3f ms  draw median %.3f ms p99 %.3f ms"
+                "  present median %.3f ms p99 %.3f ms\n",
                 logic.size(), Percentile(logic, 0.5), Percentile(logic, 0.99), Percentile(draw, 0.5),
-                Percentile(draw, 0.99));
+                Percentile(draw, 0.99), Percentile(present, 0.5), Percentile(present, 0.99));
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
