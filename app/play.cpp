@@ -130,6 +130,8 @@ void PlaySession::WireGame() {
     // Closing the window or going to the background stores the game as the quit
     // dialog's save does; the game installs that here.
     window_->onStoreProgress = [] {};
+    // Sprite labels "@key" show the key until the game supplies its words here.
+    render_.resolveLabel = nullptr;
 }
 
 bool PlaySession::closed() const { return window_->closeRequested() || Application::quitRequested(); }
@@ -147,7 +149,7 @@ bool PlaySession::Render(const std::string* screenshot) {
     int vsync = Application::vSyncCount() > 0 ? 1 : 0;
     if (vsync != vsync_) window_->SetVSync(vsync != 0);
     vsync_ = vsync;
-    window_->Draw(BuildRenderList(engine_->scene()));
+    window_->Draw(BuildRenderList(engine_->scene(), render_));
     bool ok = true;
     if (screenshot) {
         std::string error;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render_list.h"
+
 namespace vemra {
 
 class Engine;
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<SdlWindow> window_;
     Times times_;
     int vsync_ = -1;
+    RenderOptions render_;  // the game's word lookup for "@key" sprite labels
 };
 
 // Renderer test pictures ("shapes", "texts", or "empty"), built into the empty scene; false
