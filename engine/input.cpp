@@ -103,7 +103,13 @@ GameObject* Input::HitTest(Vec2 screen) const {
     std::vector<std::pair<Canvas*, int>> canvases;
     int seq = 0;
     scene.Visit([&](GameObject& o) {
-        if (auto* c = o.GetComponent<Canvas>(); c && c->isActiveAndEnabled()) canvases.push_back({c, seq});
+        // A canvas inside another is part of it, as it is drawn.
+        if (auto* c = o.GetComponent<Canvas>(); c && c->isActiveAndEnabled()) {
+            bool nested = false;
+            for (GameObject* up = o.parent(); up && !nested; up = up->parent())
+                nested = up->GetComponent<Canvas>() != nullptr;
+            if (!nested) canvases.push_back({c, seq});
+        }
         ++seq;
     });
     std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) {
