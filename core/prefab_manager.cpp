@@ -1,0 +1,113 @@
+#include "core/prefab_manager.h"
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+
+#include "core/stage_id.h"
+#include "engine/log.h"
+#include "engine/paths.h"
+
+namespace vemra {
+
+VEMRA_REGISTER(PrefabManager) {}
+
+namespace {
+
+std::optional<std::filesystem::path>& folder_override() {
+    static std::optional<std::filesystem::path> folder;
+    return folder;
+}
+
+TemplateRef ReadStageFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Debug::Log(file + ": cannot read stage template");
+        return nullptr;
+    }
+    try {
+        return Templates::FromJson(Json::parse(in), file);
+    } catch (const Json::parse_error& e) {
+        Debug::Log(file + ": " + e.what());
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+void PrefabManager::SetStageFolder(std::filesystem::path folder) {
+    if (folder.empty()) folder_override().reset();
+    else folder_override() = std::move(folder);
+}
+
+std::filesystem::path PrefabManager::StageFolder() {
+    return folder_override() ? *folder_override() : DataRoot() / "stages";
+}
+
+int PrefabManager::StageIdOfFile(const std::string& name) {
+    if (name.size() < 6 || name.compare(name.size() - 5, 5, ".json") != 0) return -1;
+    std::size_t digits = 0;
+    while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') ++digits;
+    if (digits == 0 || digits > 3 || name[digits] != '_') return -1;
+    return std::stoi(name.substr(0, digits));
+}
+
+void PrefabManager::Awake() {
+    RegisterInstance(this);
+    Scan();
+}
+
+void PrefabManager::OnDestroy() { ClearInstance(this); }
+
+void PrefabManager::Scan() {
+    files_.assign(StageID::MAX_STAGE_ID + 1, std::string());
+    gfStage.assign(files_.size(), nullptr);
+    const std::filesystem::path folder = StageFolder();
+    std::error_code ec;
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file()) found.push_back(entry.path());
+    if (ec) {
+        Debug::Log("PrefabManager: cannot read " + folder.string() + ": " + ec.message());
+        return;
+    }
+    std::sort(found.begin(), found.end());
+    for (const auto& path : found) {
+        const int id = StageIdOfFile(path.filename().string());
+        if (id < 0) continue;
+        if (id > StageID::MAX_STAGE_ID) {
+            Debug::Log("PrefabManager: " + path.string() + ": stage id above " +
+                       std::to_string(StageID::MAX_STAGE_ID));
+            continue;
+        }
+        auto& slot = files_[static_cast<std::size_t>(id)];
+        if (!slot.empty()) {
+            Debug::Log("PrefabManager: " + path.string() + ": stage " + std::to_string(id) +
+                       " already comes from " + slot);
+            continue;
+        }
+        slot = path.string();
+    }
+}
+
+bool PrefabManager::HasPrefab(int stage_id) const {
+    return stage_id >= 0 && stage_id < static_cast<int>(files_.size()) &&
+           !files_[static_cast<std::size_t>(stage_id)].empty();
+}
+
+const std::string& PrefabManager::GetPrefabFile(int stage_id) const {
+    static const std::string none;
+    return HasPrefab(stage_id) ? files_[static_cast<std::size_t>(stage_id)] : none;
+}
+
+TemplateRef PrefabManager::GetPrefab(int stage_id) {
+    if (!HasPrefab(stage_id)) {
+        Debug::Log("PrefabManager: no stage template for id " + std::to_string(stage_id));
+        return nullptr;
+    }
+    auto& t = gfStage[static_cast<std::size_t>(stage_id)];
+    if (!t) t = ReadStageFile(files_[static_cast<std::size_t>(stage_id)]);
+    return t;
+}
+
+}  // namespace vemra
