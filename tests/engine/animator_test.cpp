@@ -502,7 +502,8 @@ TEST_F(AnimatorTest, DataThumbScatterShowsFragmentsAddedAfterBinding) {
     EXPECT_NEAR(thumb->GetComponent<Image>()->color.a, 0.0f, kTol);
     for (auto* f : fragments) {
         EXPECT_TRUE(f->activeSelf());
-        EXPECT_NEAR(f->localPosition().Length(), 14.0f * std::sqrt(2.0f) / 2, 0.01f);
+        // Halfway from the quarter's offset (8, 8) out to (22, 22).
+        EXPECT_NEAR(f->localPosition().Length(), 15.0f * std::sqrt(2.0f), 0.01f);
     }
     engine.RunFrames(31);
     for (auto* f : fragments) EXPECT_FALSE(f->activeSelf());
