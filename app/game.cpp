@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
+#include "app/main_scene.h"
 #include "engine/engine.h"
 
 namespace vemra {
 
-void StartGame(Engine&, GameMode) {}
+void StartGame(Engine&, GameMode) { RegisterMainScene(); }
 
 int RunMapCommand() {
     std::fprintf(stderr, "vemra map: the building map is not built yet\n");
