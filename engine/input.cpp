@@ -132,8 +132,14 @@ GameObject* Input::HitTest(Vec2 screen) const {
         for (const auto& c : o.components()) {
             auto* col = dynamic_cast<Collider2D*>(c.get());
             if (!col || !col->isActiveAndEnabled() || !col->OverlapPoint(wp)) continue;
+            // The topmost picture on the object decides (an overlay added to a room's root).
             int order = 0;
-            if (auto* sr = o.GetComponent<SpriteRenderer>()) order = sr->sortingOrder;
+            bool first = true;
+            for (auto* sr : o.GetComponents<SpriteRenderer>())
+                if (first || sr->sortingOrder > order) {
+                    order = sr->sortingOrder;
+                    first = false;
+                }
             // Visit order is drawing order, so ties go to the later object.
             if (!best || order >= best_order) {
                 best = &o;

@@ -59,6 +59,16 @@ TEST_F(InputTest, TapsReachBoundMethodsAndBlockersSwallowThem) {
     overlay->AddComponent<BoxCollider2D>()->size = {180, 320};
     Tap({0, 20});
     EXPECT_EQ(counter->door, 1);
+    // The same overlay on an object that has a picture of its own still covers.
+    Destroy(overlay);
+    engine.RunFrames(1);
+    room->AddComponent<SpriteRenderer>()->sortingOrder = -5;
+    room->AddComponent<SpriteRenderer>()->sortingOrder = 99;
+    room->AddComponent<BoxCollider2D>()->size = {180, 320};
+    Tap({0, 20});
+    EXPECT_EQ(counter->door, 1);
+    for (auto* c : room->GetComponents<Collider2D>()) Destroy(c);
+    overlay = GameObject::Create("overlay2");
 
     // A UI interceptor covers the world even at a low order.
     Destroy(overlay);
