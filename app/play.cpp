@@ -21,6 +21,7 @@
 #include "engine/log.h"
 #include "engine/render_list.h"
 #include "engine/time.h"
+#include "ui/label_words.h"
 
 namespace vemra {
 
@@ -130,8 +131,8 @@ void PlaySession::WireGame() {
     // Closing the window or going to the background stores the game as the quit
     // dialog's save does; the game installs that here.
     window_->onStoreProgress = [] {};
-    // Sprite labels "@key" show the key until the game supplies its words here.
-    render_.resolveLabel = nullptr;
+    // Sprite labels "@key" show the words of that text in the current language.
+    render_.resolveLabel = GameLabelResolver();
 }
 
 bool PlaySession::closed() const { return window_->closeRequested() || Application::quitRequested(); }

@@ -10,12 +10,13 @@ namespace vemra {
 
 namespace {
 
-// Until the HUD's own header is in, its operations are reached by name.
-void Call(const char* method, const std::string& arg = "") {
-    GameObject* hud = SceneManager::activeScene().FindWithTag("ui");
+// The HUD's operations are reached by name, as it reaches the windows.
+void Call(const Component& from, const char* method, const std::string& arg = "") {
+    Scene* scene = from.gameObject().scene();
+    GameObject* hud = scene ? scene->FindWithTag("ui") : nullptr;
     if (!hud) return;
     for (const auto& c : hud->components())
-        if (c->type() && c->type()->FindMethod(method)) {
+        if (c->isActiveAndEnabled() && c->type() && c->type()->FindMethod(method)) {
             CallMethod(*c, method, arg);
             return;
         }
@@ -23,10 +24,14 @@ void Call(const char* method, const std::string& arg = "") {
 
 }  // namespace
 
-void FrontEndHud::OnMenuClose() { Call("OnMenuClose"); }
-void FrontEndHud::OnTipsClose() { Call("OnTipsClose"); }
-void FrontEndHud::InterceptInput(bool on) { Call("InterceptInput", on ? "1" : "0"); }
-void FrontEndHud::ShowGameOver(int ending_type) { Call("ShowGameOver", std::to_string(ending_type)); }
-void FrontEndHud::UpdateGirlLife() { Call("UpdateGirlLife"); }
+void FrontEndHud::OnMenuClose(const Component& from) { Call(from, "OnMenuClose"); }
+void FrontEndHud::OnTipsClose(const Component& from) { Call(from, "OnTipsClose"); }
+void FrontEndHud::InterceptInput(const Component& from, bool on) {
+    Call(from, "InterceptInput", on ? "1" : "0");
+}
+void FrontEndHud::ShowGameOver(const Component& from, int ending_type) {
+    Call(from, "ShowGameOver", std::to_string(ending_type));
+}
+void FrontEndHud::UpdateGirlLife(const Component& from) { Call(from, "UpdateGirlLife"); }
 
 }  // namespace vemra
