@@ -1,0 +1,215 @@
+// The header of the HUD: step counter, quick load, guide and menu buttons, the
+// header lock, interception and the item-slot toggles.
+#include "tests/ui/hud_fixture.h"
+
+#include "engine/animator.h"
+
+namespace vemra::test {
+namespace {
+
+class HudTest : public HudFixture {
+protected:
+    Text* StepText() { return hud->Find("header/Step/Digits")->GetComponent<Text>(); }
+    Image* QuickLoadIcon() { return hud->Find("header/Step/QuickLoad")->GetComponent<Image>(); }
+    Button* GuideButton() { return hud->Find("header/Guide")->GetComponent<Button>(); }
+    Animator* StepAnimator() { return hud->Find("header/Step")->GetComponent<Animator>(); }
+};
+
+TEST_F(HudTest, StepCounterShowsTheLastFourDigitsAndHopsOnlyAfterAStep) {
+    struct Case {
+        int steps;
+        const char* shown;
+        bool hop;
+    };
+    for (Case c : {Case{0, "0", false}, Case{7, "7", true}, Case{9999, "9999", true},
+                   Case{10000, "0000", true}, Case{12345, "2345", true}}) {
+        ui->UpdateStep(c.steps);
+        EXPECT_EQ(StepText()->text, c.shown) << c.steps;
+        EXPECT_EQ(StepAnimator()->IsTriggerSet("on"), c.hop) << c.steps;
+        StepAnimator()->ResetTrigger("on");
+    }
+}
+
+TEST_F(HudTest, QuickLoadIsDimmedBelowTenStatesAndAsksForConfirmationFromTen) {
+    const Color32 bright{255, 255, 255, 255}, dimmed{200, 200, 200, 128};
+    FillQuickSaves(9);
+    ui->EnableQuickLoadButton(true);
+    EXPECT_EQ(Color32::From(QuickLoadIcon()->color), dimmed);
+    EXPECT_FALSE(ui->IsQuickLoadEnabled());
+    Tap("header/Step");
+    EXPECT_TRUE(OpenTags().empty()) << "a dimmed step counter takes no taps";
+
+    FillQuickSaves(10);
+    ui->EnableQuickLoadButton(true);
+    EXPECT_EQ(Color32::From(QuickLoadIcon()->color), bright);
+    Tap("header/Step");
+    ASSERT_EQ(OpenTags(), std::vector<std::string>{"iteminfo"});
+    GameObject* confirm = FindOpenWindow("iteminfo");
+    ASSERT_NE(confirm->GetComponent<ConfirmEvent>(), nullptr);
+    EXPECT_EQ(confirm->GetComponentInChildren<Text>()->text,
+              SystemLang::Instance().GetNoticeText("notice_quick_load", "en"));
+
+    // Asked for, but not available: saving is off, or the caller says no.
+    UserProfile::Instance().is_disable_save = true;
+    ui->EnableQuickLoadButton(true);
+    EXPECT_EQ(Color32::From(QuickLoadIcon()->color), dimmed);
+    UserProfile::Instance().is_disable_save = false;
+    ui->EnableQuickLoadButton(false);
+    EXPECT_FALSE(ui->IsQuickLoadEnabled());
+}
+
+TEST_F(HudTest, TappingTheStepCounterClosesAnOpenQuitDialogInstead) {
+    FillQuickSaves(10);
+    ui->EnableQuickLoadButton(true);
+    bool ok = false, cancel = false;
+    ui->ShowQuitInfoDialog([&] { ok = true; }, [&] { cancel = true; });
+    engine.RunFrames(1);
+    ASSERT_EQ(OpenTags(), std::vector<std::string>{"exitinfo"});
+    Tap("header/Step");
+    engine.RunFrames(1);
+    EXPECT_TRUE(OpenTags().empty()) << "closed, and no quick-load question either";
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(cancel);
+}
+
+TEST_F(HudTest, GuideButtonFollowsTheStagesHintAndTogglesTheViewer) {
+    ASSERT_TRUE(SystemLang::Instance().LoadFromString(R"(<data><tips>
+        <tip id="1">guide_free</tip><tip id="2" cleared="1">guide_after_ending</tip></tips></data>)"));
+    struct Case {
+        int stage;
+        bool cleared;
+        bool available;
+    };
+    for (Case c : {Case{1, false, true}, Case{2, false, false}, Case{2, true, true}, Case{3, true, false}}) {
+        Record().current_stage_id = c.stage;
+        UserProfile::Instance().SetEndingAchievement(Config::END_TYPE_A, c.cleared);
+        ui->UpdateStep(1);
+        EXPECT_EQ(GuideButton()->interactable, c.available) << "stage " << c.stage << " cleared " << c.cleared;
+    }
+
+    Record().current_stage_id = 2;
+    ui->UpdateStep(1);
+    FillQuickSaves(10);
+    ui->EnableQuickLoadButton(true);
+    TakeSounds();
+    Tap("header/Guide");
+    GameObject* viewer = FindOpenWindow("tips");
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->GetComponentInChildren<Text>()->text, "guide_after_ending");
+    EXPECT_FALSE(ui->IsQuickLoadEnabled()) << "the viewer locks quick load";
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"se_009"});
+
+    Tap("header/Guide");
+    engine.RunFrames(1);
+    EXPECT_EQ(FindOpenWindow("tips"), nullptr) << "a second press closes it";
+    EXPECT_TRUE(ui->IsQuickLoadEnabled()) << "closing the viewer unlocks the header";
+    EXPECT_TRUE(TakeSounds().empty());
+}
+
+TEST_F(HudTest, HeaderStaysLockedWhileSavingIsDisabledOrTheMenuIsOpen) {
+    Record().current_stage_id = 1;  // has a hint in the game's document
+    FillQuickSaves(10);
+    ui->EnableHeaderButtons(false);
+    UserProfile::Instance().is_disable_save = true;
+    ui->EnableHeaderButtons(true);
+    EXPECT_FALSE(ui->IsQuickLoadEnabled());
+    EXPECT_FALSE(GuideButton()->interactable);
+    UserProfile::Instance().is_disable_save = false;
+
+    ui->ShowMenuInfoDialog();
+    ui->EnableHeaderButtons(true);
+    EXPECT_FALSE(ui->IsQuickLoadEnabled());
+    EXPECT_FALSE(GuideButton()->interactable);
+    Destroy(FindOpenWindow("menuinfo"));
+    engine.RunFrames(1);
+    EXPECT_TRUE(ui->IsQuickLoadEnabled()) << "the menu unlocks the header when it goes";
+    EXPECT_TRUE(GuideButton()->interactable);
+}
+
+TEST_F(HudTest, InterceptionBlocksTheStageAndLocksTheHeaderButNotTheMenuButton) {
+    Record().current_stage_id = 1;
+    FillQuickSaves(10);
+    ui->InterceptInput(true);
+    EXPECT_TRUE(ui->IsMainIntercept());
+    EXPECT_FALSE(ui->IsQuickLoadEnabled());
+    EXPECT_FALSE(GuideButton()->interactable);
+    Tap("footer/ItemSlots/Slot1");
+    EXPECT_FALSE(hud->Find("footer/ItemSlots/Slot1")->GetComponent<Toggle>()->isOn());
+    // The pod picker opens while input is intercepted and must still take taps.
+    ui->ShowPodConfirmDialog(nullptr, nullptr);
+    engine.RunFrames(1);
+    Tap(FindOpenWindow("iteminfo")->Find("Image/Cancel"));
+    engine.RunFrames(1);
+    EXPECT_TRUE(OpenTags().empty());
+    Tap("header/Menu");
+    EXPECT_NE(FindOpenWindow("menuinfo"), nullptr);
+
+    Destroy(FindOpenWindow("menuinfo"));
+    engine.RunFrames(1);
+    EXPECT_FALSE(ui->IsQuickLoadEnabled()) << "closing the menu does not end an interception";
+    ui->InterceptInput(false);
+    EXPECT_FALSE(ui->IsMainIntercept());
+    EXPECT_TRUE(ui->IsQuickLoadEnabled());
+    EXPECT_TRUE(GuideButton()->interactable);
+}
+
+TEST_F(HudTest, MenuButtonClosesTheEndListBeforeTheMenu) {
+    Tap("header/Menu");
+    GameObject* menu = FindOpenWindow("menuinfo");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"se_006"});
+    GameObject* end_list = GameObject::Create("EndList", menu);
+    end_list->SetTag("endlist");
+
+    Tap("header/Menu");
+    engine.RunFrames(1);
+    EXPECT_EQ(OpenTags(), std::vector<std::string>{"menuinfo"});
+    Tap("header/Menu");
+    engine.RunFrames(1);
+    EXPECT_TRUE(OpenTags().empty());
+
+    ui->EnableMenuButton(false);
+    Tap("header/Menu");
+    EXPECT_TRUE(OpenTags().empty()) << "a disabled menu button does nothing";
+}
+
+TEST_F(HudTest, TutorialLocksTheHeaderAndMenuUntilItCloses) {
+    Record().current_stage_id = 1;
+    FillQuickSaves(10);
+    ui->ShowTutorial();
+    ui->ShowTutorial();
+    engine.RunFrames(1);
+    EXPECT_EQ(OpenTags(), std::vector<std::string>{"tutorial"});
+    EXPECT_FALSE(hud->Find("header/Menu")->GetComponent<Button>()->interactable);
+    EXPECT_FALSE(ui->IsQuickLoadEnabled());
+    Tap(FindOpenWindow("tutorial")->Find("Image/Close"));
+    engine.RunFrames(1);
+    EXPECT_TRUE(OpenTags().empty());
+    EXPECT_TRUE(hud->Find("header/Menu")->GetComponent<Button>()->interactable);
+    EXPECT_TRUE(ui->IsQuickLoadEnabled());
+}
+
+TEST_F(HudTest, SwitchingSlotsEndsWithTheNewSlotSelected) {
+    Tap("footer/ItemSlots/Slot1");
+    EXPECT_EQ(inventory->GetSelectSlotID(), 0);
+    Tap("footer/ItemSlots/Slot3");
+    EXPECT_EQ(inventory->GetSelectSlotID(), 2) << "slot 1's off came before slot 3's on";
+    EXPECT_FALSE(hud->Find("footer/ItemSlots/Slot1/Selected")->activeSelf());
+    EXPECT_TRUE(hud->Find("footer/ItemSlots/Slot3/Selected")->activeSelf());
+    Tap("footer/ItemSlots/Slot3");
+    EXPECT_EQ(inventory->GetSelectSlotID(), -1) << "a second tap clears the selection";
+}
+
+TEST_F(HudTest, StartEnablesSavingAndNamesTheGame) {
+    UserProfile::Instance().is_disable_save = true;
+    Destroy(hud);
+    engine.RunFrames(1);
+    hud = Instantiate("ui/hud");
+    engine.RunFrames(1);
+    EXPECT_FALSE(UserProfile::Instance().is_disable_save);
+    EXPECT_EQ(UIController::Find()->GetGameMode(), "vemra");
+    EXPECT_EQ(UIController::Instance(), UIController::Find());
+}
+
+}  // namespace
+}  // namespace vemra::test
