@@ -59,7 +59,8 @@ int CmdSelect(Runner& r, const Runner::Args& a) {
     int k = -1;
     if (a.size() != 1 || !ParseWholeNumber(a[0], k) || k > InventoryController::MAX_SLOT_COUNT)
         return r.Fail(kRunScriptError, "select needs a slot 1 to 4, or 0 for none");
-    if (!InventoryController::Instance()) return r.Fail(kRunScriptError, "select needs the main scene (new or continue)");
+    if (!InventoryController::Instance())
+        return r.Fail(kRunScriptError, "select needs the main scene (new or continue)");
     if (k == 0) {
         for (int i = 1; i <= InventoryController::MAX_SLOT_COUNT; ++i)
             if (Toggle* t = SlotToggle(i); t && t->isOn()) t->SetIsOn(false);
@@ -84,7 +85,9 @@ Json DumpInventory(Runner&) {
 }
 
 [[maybe_unused]] const bool kRegistered = [] {
-    Runner::AddCommand("give", CmdGive, "give ITEM   (debug: item id 1-28 or tag such as item_bar into the inventory)");
+    Runner::AddCommand(
+        "give", CmdGive,
+        "give ITEM   (debug: item id 1-28 or tag such as item_bar into the inventory)");
     Runner::AddCommand("select", CmdSelect, "select K   (slot 1-4 through its toggle; 0 lets go)");
     Runner::AddDumpSection("inventory", DumpInventory);
     return true;

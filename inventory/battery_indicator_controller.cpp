@@ -30,7 +30,8 @@ SpriteRenderer* BatteryIndicatorController::Lamp() const {
 void BatteryIndicatorController::Show(int led) {
     SpriteRenderer* lamp = Lamp();
     if (!lamp) return;
-    if (led >= 0 && led < static_cast<int>(spLED.size())) lamp->sprite = spLED[static_cast<size_t>(led)];
+    if (led >= 0 && led < static_cast<int>(spLED.size()))
+        lamp->sprite = spLED[static_cast<size_t>(led)];
 }
 
 void BatteryIndicatorController::Lit() {
@@ -56,6 +57,8 @@ void BatteryIndicatorController::Alert() {
         });
 }
 
-void BatteryIndicatorController::Off() { Show(LED_OFF); }
+void BatteryIndicatorController::Off() {
+    Show(LED_OFF);
+}
 
 }  // namespace vemra

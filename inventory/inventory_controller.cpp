@@ -22,14 +22,18 @@ VEMRA_REGISTER(InventoryController) {
 
 namespace {
 
-bool IsItemId(int item_id) { return item_id > 0 && item_id < Item::MAX_ITEM; }
+bool IsItemId(int item_id) {
+    return item_id > 0 && item_id < Item::MAX_ITEM;
+}
 
 SpriteRef ThumbOf(int item_id) {
     auto* items = ItemManager::Instance();
     return items ? items->GetItemThumb(item_id) : nullptr;
 }
 
-UserStatus& Status() { return UserProfile::Instance().GetUserStatus(); }
+UserStatus& Status() {
+    return UserProfile::Instance().GetUserStatus();
+}
 
 // An image at its picture's native size that never takes taps.
 Image* AddPicture(GameObject& o, const SpriteRef& sprite) {
@@ -56,7 +60,8 @@ constexpr Fragment kFragments[] = {
 
 }  // namespace
 
-SpriteRef CutSprite(const SpriteRef& source, int x, int y, int w, int h, const std::string& suffix) {
+SpriteRef CutSprite(const SpriteRef& source, int x, int y, int w, int h,
+                    const std::string& suffix) {
     Sprite piece;
     piece.name = (source ? source->name : std::string("item")) + "#" + suffix;
     piece.size = {static_cast<float>(w), static_cast<float>(h)};
@@ -66,7 +71,8 @@ SpriteRef CutSprite(const SpriteRef& source, int x, int y, int w, int h, const s
     if (source && source->texture) {
         auto tex = std::make_shared<Texture>(w, h, Color32{0, 0, 0, 0});
         for (int py = 0; py < h; ++py)
-            for (int px = 0; px < w; ++px) tex->SetPixel(px, py, source->texture->GetPixel(x + px, y + py));
+            for (int px = 0; px < w; ++px)
+                tex->SetPixel(px, py, source->texture->GetPixel(x + px, y + py));
         tex->Apply();
         piece.texture = std::move(tex);
     }

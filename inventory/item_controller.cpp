@@ -22,7 +22,9 @@ VEMRA_REGISTER(ReplaceItemController) {
     t.base<ItemController>();
     t.method("OnClickItemStore", &ReplaceItemController::OnClickItemStore);
 }
-VEMRA_REGISTER(BloodTubController) { t.base<ReplaceItemController>(); }
+VEMRA_REGISTER(BloodTubController) {
+    t.base<ReplaceItemController>();
+}
 VEMRA_REGISTER(BatteryItemController) {
     t.base<ItemController>();
     t.field("scIndicator", &BatteryItemController::scIndicator);
@@ -40,13 +42,19 @@ VEMRA_REGISTER(BlackoutItemOldController) {
     t.method("OnClickItemStore", &BlackoutItemOldController::OnClickItemStore);
     t.method("PlaySound", &BlackoutItemOldController::PlaySound);
 }
-VEMRA_REGISTER(ItemBallController) { t.base<ItemController>(); }
+VEMRA_REGISTER(ItemBallController) {
+    t.base<ItemController>();
+}
 VEMRA_REGISTER(ItemChaincutterController) {
     t.base<ItemController>();
     t.method("OnClickItemStore", &ItemChaincutterController::OnClickItemStore);
 }
-VEMRA_REGISTER(ItemController_DistortedKey) { t.base<ItemController>(); }
-VEMRA_REGISTER(ItemScissorsController) { t.base<ItemController>(); }
+VEMRA_REGISTER(ItemController_DistortedKey) {
+    t.base<ItemController>();
+}
+VEMRA_REGISTER(ItemScissorsController) {
+    t.base<ItemController>();
+}
 VEMRA_REGISTER(ScissorsController) {
     t.base<ItemController>();
     t.field("goBloodSplash", &ScissorsController::goBloodSplash);
@@ -64,7 +72,9 @@ constexpr int kSoundBar = 45;
 constexpr int kSoundChaincutter = 45;
 constexpr int kSoundScissorsBlood = 48;
 
-UserStatus& Status() { return UserProfile::Instance().GetUserStatus(); }
+UserStatus& Status() {
+    return UserProfile::Instance().GetUserStatus();
+}
 
 void Trigger(GameObject& o, const char* name) {
     if (auto* anim = o.GetComponent<Animator>()) anim->SetTrigger(name);
@@ -82,7 +92,9 @@ void ItemController::Init() {
     if (Status().IsAcquisitionItem(item_id)) gameObject().SetActive(false);
 }
 
-void ItemController::OnAcquire() { Destroy(&gameObject()); }
+void ItemController::OnAcquire() {
+    Destroy(&gameObject());
+}
 
 void ItemController::ClickItem() {
     auto* inventory = InventoryController::Instance();
@@ -108,15 +120,21 @@ void ItemController::PlaySe(int nSound) {
 
 int ReplaceItemController::StoreSound(int item_id) {
     switch (item_id) {
-        case Item::DENTAL_FORCEPS: return kSoundForceps;
+        case Item::DENTAL_FORCEPS:
+            return kSoundForceps;
         case Item::AMALGAM:
-        case Item::GOLD_FILLING: return kSoundFilling;
-        case Item::BAR: return kSoundBar;
-        default: return 0;
+        case Item::GOLD_FILLING:
+            return kSoundFilling;
+        case Item::BAR:
+            return kSoundBar;
+        default:
+            return 0;
     }
 }
 
-void ReplaceItemController::OnAcquire() { gameObject().SetActive(false); }
+void ReplaceItemController::OnAcquire() {
+    gameObject().SetActive(false);
+}
 
 void ReplaceItemController::OnClickItemStore() {
     if (!IsOwnItemSelected()) return;
@@ -166,7 +184,11 @@ void BatteryItemController::OnAcquire() {
 void BlackoutItemNewController::OnAcquire() {
     Handle<GameObject> panel = goSolarPanel;
     Tweens::DelayedCall(
-        COVERING_WAIT, [panel] { if (GameObject* p = panel.get()) p->SetActive(true); }, this);
+        COVERING_WAIT,
+        [panel] {
+            if (GameObject* p = panel.get()) p->SetActive(true);
+        },
+        this);
     UserStatus& s = Status();
     s.blackout_on_solarpanel = Config::BLACKOUT_PANEL_NONE;
     EnableCollider(gameObject(), false);
@@ -186,7 +208,11 @@ void BlackoutItemNewController::OnClickItemStore() {
     Trigger(gameObject(), "on");
     Handle<GameObject> panel = goSolarPanel;
     Tweens::DelayedCall(
-        COVERING_WAIT, [panel] { if (GameObject* p = panel.get()) p->SetActive(false); }, this);
+        COVERING_WAIT,
+        [panel] {
+            if (GameObject* p = panel.get()) p->SetActive(false);
+        },
+        this);
     UserStatus& s = Status();
     s.blackout_on_solarpanel = Config::BLACKOUT_PANEL_NEW;
     if (s.central_shaft_pos == Config::MAIN_SHAFT_LEVEL_NORMAL) {
@@ -204,7 +230,8 @@ void BlackoutItemNewController::MoveShaft() {
             SHAFT_SOUND_DELAY,
             [hbase] {
                 if (auto* audio = AudioManager::Instance())
-                    if (AudioSingle* shaft = audio->GetAudioSingle_shaft()) shaft->PlaySound(SHAFT_SOUND_VOLUME);
+                    if (AudioSingle* shaft = audio->GetAudioSingle_shaft())
+                        shaft->PlaySound(SHAFT_SOUND_VOLUME);
                 Tweens::MoveY(hbase, SHAKE_DEPTH, SHAKE_TIME)
                     .SetEase(Ease::Flash, SHAKE_FLASHES)
                     .OnComplete([hbase] {

@@ -42,7 +42,9 @@ void ItemManager::Awake() {
     FillTable(spMiscThumb, misc_prefix, misc_count);
 }
 
-void ItemManager::OnDestroy() { ClearInstance(this); }
+void ItemManager::OnDestroy() {
+    ClearInstance(this);
+}
 
 SpriteRef ItemManager::GetItemThumb(int item_id) const {
     if (item_id == Item::SCISSORS &&

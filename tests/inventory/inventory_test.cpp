@@ -17,13 +17,11 @@ TEST_F(InventoryTest, AcquireFillsTheLowestEmptySlotUnlessFullOrHeld) {
         Slots after;
     };
     const Case cases[] = {
-        {{0, 0, 0, 0}, 9, {9, 0, 0, 0}},
-        {{5, 0, 7, 0}, 9, {5, 9, 7, 0}},  // the gap first
-        {{5, 0, 7, 0}, 5, {5, 0, 7, 0}},  // already held
-        {{1, 2, 3, 4}, 6, {1, 2, 3, 4}},  // full
-        {{5, 0, 7, 0}, 0, {5, 0, 7, 0}},  // not items
-        {{5, 0, 7, 0}, -3, {5, 0, 7, 0}},
-        {{5, 0, 7, 0}, Item::MAX_ITEM, {5, 0, 7, 0}},
+        {{0, 0, 0, 0}, 9, {9, 0, 0, 0}},  {{5, 0, 7, 0}, 9, {5, 9, 7, 0}},  // the gap first
+        {{5, 0, 7, 0}, 5, {5, 0, 7, 0}},                                    // already held
+        {{1, 2, 3, 4}, 6, {1, 2, 3, 4}},                                    // full
+        {{5, 0, 7, 0}, 0, {5, 0, 7, 0}},                                    // not items
+        {{5, 0, 7, 0}, -3, {5, 0, 7, 0}}, {{5, 0, 7, 0}, Item::MAX_ITEM, {5, 0, 7, 0}},
     };
     for (const Case& c : cases) {
         SetSlots(c.before);
@@ -33,7 +31,8 @@ TEST_F(InventoryTest, AcquireFillsTheLowestEmptySlotUnlessFullOrHeld) {
         EXPECT_EQ(inventory->GetSlotItem(), c.after) << "item " << c.item;
         bool added = c.after != c.before;
         if (c.item > 0 && c.item < Item::MAX_ITEM) {
-            EXPECT_EQ(status().item_status[static_cast<size_t>(c.item)], added ? 1 : 0) << "item " << c.item;
+            EXPECT_EQ(status().item_status[static_cast<size_t>(c.item)], added ? 1 : 0)
+                << "item " << c.item;
         }
         EXPECT_EQ(inventory->GetSelectSlotID(), -1) << "a new item is not selected";
     }
@@ -71,7 +70,9 @@ TEST_F(InventoryTest, DiscardUsesUpTheSelectedItemWithFourFragments) {
         const char* name;
         Vec2 offset;
     };
-    const Piece pieces[] = {{"fragment_1", {-8, -8}}, {"fragment_2", {-8, 8}}, {"fragment_3", {8, 8}},
+    const Piece pieces[] = {{"fragment_1", {-8, -8}},
+                            {"fragment_2", {-8, 8}},
+                            {"fragment_3", {8, 8}},
                             {"fragment_4", {8, -8}}};
     for (const Piece& p : pieces) {
         GameObject* f = Thumb(2)->Find(p.name);

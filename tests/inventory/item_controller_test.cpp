@@ -31,7 +31,8 @@ protected:
         return o->GetComponent<T>();
     }
     ItemController* MakeItemByName(const std::string& type, int item_id) {
-        Json node = Json::parse(R"({"name": "item", "collider": [20, 20], "animator": "blackout_cover"})");
+        Json node =
+            Json::parse(R"({"name": "item", "collider": [20, 20], "animator": "blackout_cover"})");
         node["components"][type] = {{"item_id", item_id}};
         GameObject* o = Instantiate(*Templates::FromJson(node, "item_fixture"));
         return o->GetComponent<ItemController>();
@@ -40,7 +41,8 @@ protected:
         inventory->Acquire(item_id);
         if (selected)
             for (int i = 0; i < 4; ++i)
-                if (inventory->slot_item[static_cast<size_t>(i)] == item_id) inventory->SelectItem(i, true);
+                if (inventory->slot_item[static_cast<size_t>(i)] == item_id)
+                    inventory->SelectItem(i, true);
     }
     // The effect is heard now (voices reach the output within the frame).
     bool LastSoundWas(int clip) {
@@ -60,11 +62,16 @@ TEST_F(ItemControllerTest, ATakenItemDoesNotShowAgainUnlessItsRoomDecides) {
         bool hides_when_taken;
     };
     const Case cases[] = {
-        {"ItemController", true},          {"ReplaceItemController", true},
-        {"BloodTubController", true},      {"BatteryItemController", true},
-        {"BlackoutItemNewController", true}, {"BlackoutItemOldController", true},
-        {"ItemChaincutterController", true}, {"ItemScissorsController", true},
-        {"ScissorsController", true},      {"ItemBallController", false},
+        {"ItemController", true},
+        {"ReplaceItemController", true},
+        {"BloodTubController", true},
+        {"BatteryItemController", true},
+        {"BlackoutItemNewController", true},
+        {"BlackoutItemOldController", true},
+        {"ItemChaincutterController", true},
+        {"ItemScissorsController", true},
+        {"ScissorsController", true},
+        {"ItemBallController", false},
         {"ItemController_DistortedKey", false},
     };
     for (const Case& c : cases)
@@ -120,7 +127,9 @@ TEST_F(ItemControllerTest, WhatTakingEachKindChanges) {
             EXPECT_TRUE(c.changed(status())) << c.type;
         }
         switch (c.object) {
-            case Case::Destroyed: EXPECT_FALSE(object) << c.type; break;
+            case Case::Destroyed:
+                EXPECT_FALSE(object) << c.type;
+                break;
             case Case::Hidden:
                 ASSERT_TRUE(object) << c.type;
                 EXPECT_FALSE(object->activeSelf()) << c.type;
@@ -128,7 +137,8 @@ TEST_F(ItemControllerTest, WhatTakingEachKindChanges) {
             case Case::Stays:
                 ASSERT_TRUE(object) << c.type;
                 EXPECT_TRUE(object->activeSelf()) << c.type;
-                EXPECT_FALSE(object->GetComponent<Collider2D>()->enabled()) << c.type << " no longer tappable";
+                EXPECT_FALSE(object->GetComponent<Collider2D>()->enabled())
+                    << c.type << " no longer tappable";
                 break;
         }
         if (object) Destroy(object.get());
@@ -151,7 +161,8 @@ TEST_F(ItemControllerTest, TappingAnItemAsksTheHudForTheRightDialog) {
     ASSERT_EQ(recorder->calls.size(), 2u);
     EXPECT_EQ(recorder->calls[1].what, "full");
     EXPECT_EQ(recorder->calls[1].message,
-              SystemLang::Instance().GetSystemText("dialog_itemfull", UserProfile::Instance().GetLanguageCode()));
+              SystemLang::Instance().GetSystemText("dialog_itemfull",
+                                                   UserProfile::Instance().GetLanguageCode()));
     EXPECT_FALSE(recorder->calls[1].message.empty());
     EXPECT_TRUE(item->gameObject().activeSelf()) << "the item stays in the room";
 }
@@ -197,7 +208,8 @@ TEST_F(ItemControllerTest, PutBackSoundsByItem) {
     struct Case {
         int item, sound;
     };
-    for (Case c : {Case{4, 95}, Case{5, 107}, Case{21, 107}, Case{27, 45}, Case{11, 0}, Case{10, 0}})
+    for (Case c :
+         {Case{4, 95}, Case{5, 107}, Case{21, 107}, Case{27, 45}, Case{11, 0}, Case{10, 0}})
         EXPECT_EQ(ReplaceItemController::StoreSound(c.item), c.sound) << c.item;
 }
 
@@ -297,8 +309,8 @@ TEST(BatteryIndicator, ChargeLevelsPickTheirLed) {
     struct Case {
         int charge, led;
     };
-    for (Case c : {Case{-1, 0}, Case{0, 0}, Case{1, 1}, Case{4, 1}, Case{5, 2}, Case{9, 2}, Case{10, 3},
-                   Case{14, 3}, Case{15, 4}, Case{40, 4}})
+    for (Case c : {Case{-1, 0}, Case{0, 0}, Case{1, 1}, Case{4, 1}, Case{5, 2}, Case{9, 2},
+                   Case{10, 3}, Case{14, 3}, Case{15, 4}, Case{40, 4}})
         EXPECT_EQ(BatteryIndicatorController::LedForCharge(c.charge), c.led) << c.charge;
 }
 
@@ -334,7 +346,8 @@ TEST_F(BlackoutTest, TakingTheCoverLiftsTheShaftOnlyWhenLowPoweredAndCabled) {
         int shaft_after;
     };
     const Case cases[] = {
-        {1, true, true, 0}, {1, false, true, 1}, {1, true, false, 1}, {0, true, true, 0}, {2, true, true, 2},
+        {1, true, true, 0}, {1, false, true, 1}, {1, true, false, 1},
+        {0, true, true, 0}, {2, true, true, 2},
     };
     for (const Case& c : cases) {
         status().central_shaft_pos = c.shaft;
