@@ -3,6 +3,7 @@
 #include "tests/ui/hud_fixture.h"
 
 #include "engine/animator.h"
+#include "ui/tips_controller.h"
 
 namespace vemra::test {
 namespace {
@@ -95,7 +96,7 @@ TEST_F(HudTest, GuideButtonFollowsTheStagesHintAndTogglesTheViewer) {
     Tap("header/Guide");
     GameObject* viewer = FindOpenWindow("tips");
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(viewer->GetComponentInChildren<Text>()->text, "guide_after_ending");
+    EXPECT_EQ(viewer->GetComponent<TipsController>()->tips_index, 2) << "told the current stage";
     EXPECT_FALSE(ui->IsQuickLoadEnabled()) << "the viewer locks quick load";
     EXPECT_EQ(TakeSounds(), std::vector<std::string>{"se_009"});
 
@@ -183,7 +184,7 @@ TEST_F(HudTest, TutorialLocksTheHeaderAndMenuUntilItCloses) {
     EXPECT_FALSE(hud->Find("header/Menu")->GetComponent<Button>()->interactable);
     EXPECT_FALSE(ui->IsQuickLoadEnabled());
     Tap(FindOpenWindow("tutorial")->Find("Image/Close"));
-    engine.RunFrames(1);
+    engine.RunSeconds(0.3);  // the close fade
     EXPECT_TRUE(OpenTags().empty());
     EXPECT_TRUE(hud->Find("header/Menu")->GetComponent<Button>()->interactable);
     EXPECT_TRUE(ui->IsQuickLoadEnabled());

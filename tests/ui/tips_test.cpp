@@ -46,7 +46,7 @@ protected:
         return UserProfile::Instance().GetUserConfig().tips_mask_cleared[static_cast<size_t>(stage_id)];
     }
 
-    static constexpr const char* kTemplate = "ui/tips_h13_draft";
+    static constexpr const char* kTemplate = "ui/tips";
     GameObject* canvas = nullptr;
 };
 

@@ -15,7 +15,7 @@ protected:
         GameObject::Create("AudioManager")->AddComponent<AudioManager>();
         canvas = GameObject::Create("canvas");
         canvas->AddComponent<Canvas>();
-        window = Instantiate("ui/tutorial_h13_draft", canvas);
+        window = Instantiate("ui/tutorial", canvas);
         tutorial = window->GetComponent<TutorialController>();
         tutorial->OnClose = [n = closed] { ++*n; };
         engine.RunFrames(1);
