@@ -212,5 +212,33 @@ TEST_F(HudTest, StartEnablesSavingAndNamesTheGame) {
     EXPECT_EQ(UIController::Instance(), UIController::Find());
 }
 
+TEST_F(HudTest, EveryWindowTemplateLoadsWithItsTagAndComponent) {
+    struct Case {
+        const std::string* pf;
+        const char* tag;
+        const char* component;
+    };
+    const Case cases[] = {
+        {&ui->pfItemInfo, "iteminfo", "ItemInfoController"}, {&ui->pfGirlInfo, "iteminfo", "GirlInfoController"},
+        {&ui->pfNoticeInfo, "iteminfo", "NoticeInfo"},       {&ui->pfItemFullInfo, "iteminfo", "NoticeInfo"},
+        {&ui->pfWarnInfo, "iteminfo", "ConfirmEvent"},       {&ui->pfConfirm, "iteminfo", "ConfirmEvent"},
+        {&ui->pfExitInfo, "exitinfo", "ConfirmEvent"},       {&ui->pfPodConfirm, "iteminfo", "PodConfirmEvent"},
+        {&ui->pfMenuInfo, "menuinfo", nullptr},              {&ui->pfTips, "tips", nullptr},
+        {&ui->pfTutorial, "tutorial", nullptr},
+    };
+    EXPECT_EQ(Templates::Check(*Templates::Load("ui/hud")), std::vector<std::string>{});
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.pf->empty()) << c.tag;
+        EXPECT_EQ(Templates::Check(*Templates::Load(*c.pf)), std::vector<std::string>{}) << *c.pf;
+        GameObject* w = Instantiate(*c.pf, ui->dialogLayer());
+        EXPECT_EQ(w->tag(), c.tag) << *c.pf;
+        if (c.component) {
+            EXPECT_NE(w->GetComponentByTypeName(c.component), nullptr) << *c.pf;
+        }
+        Destroy(w);
+        engine.RunFrames(1);
+    }
+}
+
 }  // namespace
 }  // namespace vemra::test
