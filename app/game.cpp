@@ -3,32 +3,25 @@
 #include <cstdio>
 
 #include "app/main_scene.h"
+#include "core/user_profile.h"
 #include "engine/engine.h"
 
 namespace vemra {
 
 void StartGame(Engine&, GameMode) { RegisterMainScene(); }
 
+bool StoreProgress() {
+    // The quit dialog's saving branch only: a game that may not be saved is left
+    // running as it is, not replaced by the stored one.
+    UserProfile& profile = UserProfile::Instance();
+    if (!profile.CanSave()) return false;
+    profile.save_status(0);
+    return true;
+}
+
 int RunMapCommand() {
     std::fprintf(stderr, "vemra map: the building map is not built yet\n");
     return 2;
-}
-
-}  // namespace vemra
-
-namespace vemra {
-
-// Stand-ins until the save tool and the window land; their real definitions win.
-__attribute__((weak)) int RunSaveCommand(int, char**) {
-    std::fprintf(stderr, "vemra save: not built yet\n");
-    return 2;
-}
-
-__attribute__((weak)) int RunPlayCommand(const std::vector<std::string>&,
-                                         const std::optional<std::string>&) {
-    std::fprintf(stderr, "vemra play: the window is not built yet; run headless with "
-                         "`vemra run --script FILE`\n");
-    return 1;
 }
 
 }  // namespace vemra

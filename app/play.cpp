@@ -130,7 +130,7 @@ void PlaySession::WireGame() {
     StartGame(*engine_, GameMode::Windowed);
     // Closing the window or going to the background stores the game as the quit
     // dialog's save does; the game installs that here.
-    window_->onStoreProgress = [] {};
+    window_->onStoreProgress = [] { StoreProgress(); };
     // Sprite labels "@key" show the words of that text in the current language.
     render_.resolveLabel = GameLabelResolver();
 }

@@ -81,6 +81,9 @@ public:
     // becomes a new record.
     static UserStatus DecodeUserStatus(const std::string& str_data);
 
+    // A game is in progress and saving is allowed.
+    bool CanSave() const { return user_status.step_count > 0 && !is_disable_save; }
+
     static std::string StatusKey(int nSlotNo) { return "user_status_" + std::to_string(nSlotNo); }
 
 private:
@@ -88,7 +91,6 @@ private:
     friend struct std::default_delete<UserProfile>;
     static std::unique_ptr<UserProfile>& instance_ptr();
     std::optional<std::string> EncodeCurrent();
-    bool CanSave() const { return user_status.step_count > 0 && !is_disable_save; }
 };
 
 }  // namespace vemra
