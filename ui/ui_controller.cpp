@@ -43,6 +43,8 @@ VEMRA_REGISTER(UIController) {
     t.field("scHearts", &UIController::scHearts);
     t.field("tglItemSlot", &UIController::tglItemSlot);
     t.method("UpdateGirlLife", static_cast<void (UIController::*)()>(&UIController::UpdateGirlLife));
+    t.method("InterceptInput", &UIController::InterceptInputFlag);
+    t.method("EnableMenuButton", &UIController::EnableMenuButtonFlag);
     t.method("OnButtonMenu", &UIController::OnButtonMenu);
     t.method("OnButtonGuide", &UIController::OnButtonGuide);
     t.method("OnClickStep", &UIController::OnClickStep);

@@ -65,8 +65,12 @@ public:
     void UpdateGirlLife(int girl_id) override;
     void InterceptInput(bool on) override;
     bool IsMainIntercept() const;
+    // InterceptInput for callers that reach the HUD by method name (a 0/1 flag).
+    void InterceptInputFlag(int on) { InterceptInput(on != 0); }
     void EnableHeaderButtons(bool enable);
     void EnableMenuButton(bool enable);
+    // For animation events and callers by name (a 0/1 flag).
+    void EnableMenuButtonFlag(int enable) { EnableMenuButton(enable != 0); }
     void EnableQuickLoadButton(bool enable) override;
     // Whether the step counter takes taps (quick load shown as available).
     bool IsQuickLoadEnabled() const;

@@ -54,7 +54,9 @@ TEST_F(RunnerUiTest, ButtonsOfTheTopmostWindow) {
     ui->ShowNoticeInfoDialog("note");
     EXPECT_EQ(Run("ok"), kRunOk);
     ui->ShowTutorial();
+    engine.RunFrames(1);
     EXPECT_EQ(Run("close"), kRunOk);
+    EXPECT_EQ(Run("wait 0.3"), kRunOk);  // the tutorial fades out first
     EXPECT_EQ(Windows(), Json::array());
 }
 
@@ -84,14 +86,14 @@ TEST_F(RunnerUiTest, PickChoosesARescuedGirlByIdOrName) {
 TEST_F(RunnerUiTest, TapHandlerLooksInWindowsFirstThenTheHud) {
     EXPECT_EQ(Run("tap-handler OnButtonMenu"), kRunOk);
     EXPECT_EQ(Windows(), Json::parse(R"(["menuinfo"])"));
-    // The menu window's close button comes before anything else bound to a close.
-    EXPECT_EQ(Run("tap-handler OnClickClose"), kRunOk);
-    EXPECT_EQ(Windows(), Json::array());
+    EXPECT_EQ(Run("tap-handler OnButtonMenu"), kRunOk);
+    EXPECT_EQ(Windows(), Json::array()) << "a second press closes the menu";
     EXPECT_EQ(Run("tap-handler OnClickNowhere"), kRunScriptError);
     EXPECT_EQ(Run("tap-handler"), kRunScriptError);
 
     UserProfile::Instance().user_status.girl_rescued[Girl::LADY] = true;
     std::vector<int> chosen;
+    // A button hidden in the window is not tapped.
     ui->ShowPodConfirmDialog([&](int g) { chosen.push_back(g); }, nullptr);
     engine.RunFrames(1);
     EXPECT_EQ(Run("tap-handler OnClickChar 5"), kRunScriptError) << "Yagami's button is hidden";
