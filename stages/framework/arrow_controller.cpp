@@ -1,0 +1,92 @@
+#include "stages/framework/arrow_controller.h"
+
+#include "core/game_controller.h"
+
+namespace vemra {
+
+struct ArrowControllerBinding {
+    static void Describe(TypeBuilder<ArrowController>& t) {
+        t.field("stage_id_by_button_left", &ArrowController::stage_id_by_button_left);
+        t.field("stage_id_by_button_right", &ArrowController::stage_id_by_button_right);
+        t.field("stage_id_by_button_up", &ArrowController::stage_id_by_button_up);
+        t.field("stage_id_by_button_down", &ArrowController::stage_id_by_button_down);
+        t.field("goArrowLeft", &ArrowController::goArrowLeft);
+        t.field("goArrowRight", &ArrowController::goArrowRight);
+        t.field("goArrowUp", &ArrowController::goArrowUp);
+        t.field("goArrowDown", &ArrowController::goArrowDown);
+        t.field("enable_all", &ArrowController::enable_all);
+        t.method("OnClickArrow", &ArrowController::OnClickArrow);
+        t.method("OnClickWayPoint_Left", &ArrowController::OnClickWayPoint_Left);
+        t.method("OnClickWayPoint_Right", &ArrowController::OnClickWayPoint_Right);
+        t.method("OnClickWayPoint_Up", &ArrowController::OnClickWayPoint_Up);
+        t.method("OnClickWayPoint_Down", &ArrowController::OnClickWayPoint_Down);
+        t.method("SetActive_Left", &ArrowController::SetActiveLeftFlag);
+        t.method("SetActive_Right", &ArrowController::SetActiveRightFlag);
+        t.method("SetActive_Up", &ArrowController::SetActiveUpFlag);
+        t.method("SetActive_Down", &ArrowController::SetActiveDownFlag);
+    }
+};
+
+VEMRA_REGISTER(ArrowController) { ArrowControllerBinding::Describe(t); }
+
+namespace {
+
+// Open at start only when the arrow is there, shown by itself and leads somewhere.
+bool OpenAtStart(const Handle<GameObject>& arrow, int stage_id) {
+    return arrow && arrow->activeSelf() && stage_id > 0;
+}
+
+void SetWay(const Handle<GameObject>& arrow, bool& enable, bool active) {
+    if (!arrow) return;
+    enable = active;
+    arrow->SetActive(active);
+}
+
+}  // namespace
+
+void ArrowController::Start() {
+    enable_button_left = OpenAtStart(goArrowLeft, stage_id_by_button_left);
+    enable_button_right = OpenAtStart(goArrowRight, stage_id_by_button_right);
+    enable_button_up = OpenAtStart(goArrowUp, stage_id_by_button_up);
+    enable_button_down = OpenAtStart(goArrowDown, stage_id_by_button_down);
+}
+
+void ArrowController::OnClickArrow(int stage_id) {
+    if (!enable_all) return;
+    if (GameController* gc = GameController::Instance()) gc->ChangeStage(stage_id, 0);
+}
+
+void ArrowController::OnClickWayPoint_Left() {
+    if (enable_button_left && enable_all) AccessWayPointByButton(stage_id_by_button_left, ExtendAction_Left);
+}
+
+void ArrowController::OnClickWayPoint_Right() {
+    if (enable_button_right && enable_all)
+        AccessWayPointByButton(stage_id_by_button_right, ExtendAction_Right);
+}
+
+void ArrowController::OnClickWayPoint_Up() {
+    if (enable_button_up && enable_all) AccessWayPointByButton(stage_id_by_button_up, ExtendAction_Up);
+}
+
+void ArrowController::OnClickWayPoint_Down() {
+    if (enable_button_down && enable_all) AccessWayPointByButton(stage_id_by_button_down, ExtendAction_Down);
+}
+
+void ArrowController::AccessWayPointByButton(int stage_id, const std::function<void()>& actExtend) {
+    if (stage_id <= 0) return;
+    GameController* gc = GameController::Instance();
+    if (gc && gc->is_scene_transition()) return;
+    if (actExtend) {
+        actExtend();
+        return;
+    }
+    if (gc) gc->ChangeStage(stage_id, 0);
+}
+
+void ArrowController::SetActive_Left(bool active) { SetWay(goArrowLeft, enable_button_left, active); }
+void ArrowController::SetActive_Right(bool active) { SetWay(goArrowRight, enable_button_right, active); }
+void ArrowController::SetActive_Up(bool active) { SetWay(goArrowUp, enable_button_up, active); }
+void ArrowController::SetActive_Down(bool active) { SetWay(goArrowDown, enable_button_down, active); }
+
+}  // namespace vemra

@@ -1,0 +1,24 @@
+#include "stages/framework/door_controller.h"
+
+#include "core/game_controller.h"
+#include "engine/animator.h"
+#include "sound/audio_manager.h"
+
+namespace vemra {
+
+VEMRA_REGISTER(DoorController) {
+    t.field("animDoor", &DoorController::animDoor);
+    t.method("OnOpenDoor", &DoorController::OnOpenDoor);
+    t.method("OnOpenDoor_Glass", &DoorController::OnOpenDoor_Glass);
+}
+
+void DoorController::OnOpenDoor(int nStage) { Open(nStage, SOUND_DOOR); }
+void DoorController::OnOpenDoor_Glass(int nStage) { Open(nStage, SOUND_GLASS_DOOR); }
+
+void DoorController::Open(int nStage, int sound) {
+    if (animDoor) animDoor->SetTrigger("on");
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(sound);
+    if (GameController* gc = GameController::Instance()) gc->ChangeStage(nStage, 0);
+}
+
+}  // namespace vemra

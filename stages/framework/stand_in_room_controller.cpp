@@ -1,0 +1,56 @@
+#include "stages/framework/stand_in_room_controller.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/game_controller.h"
+#include "core/user_profile.h"
+
+namespace vemra {
+
+VEMRA_REGISTER(StandInRoomController) {
+    t.base<StageObject>();
+    t.field("goStageViews", &StandInRoomController::goStageViews);
+    t.field("view_stage_ids", &StandInRoomController::view_stage_ids);
+    t.field("goAtHeight0", &StandInRoomController::goAtHeight0);
+    t.field("goAtHeight1", &StandInRoomController::goAtHeight1);
+    t.field("goAtHeight2", &StandInRoomController::goAtHeight2);
+    t.method("OnClickRide", &StandInRoomController::OnClickRide);
+    t.method("OnClickTelepod", &StandInRoomController::OnClickTelepod);
+    t.method("OnClickThen", &StandInRoomController::OnClickThen);
+}
+
+void StandInRoomController::_Start() {
+    const UserStatus& status = UserProfile::Instance().user_status;
+    for (std::size_t i = 0; i < goStageViews.size(); ++i)
+        if (goStageViews[i])
+            goStageViews[i]->SetActive(i < view_stage_ids.size() &&
+                                       view_stage_ids[i] == status.current_stage_id);
+
+    const std::array<const std::vector<Handle<GameObject>>*, 3> by_height{&goAtHeight0, &goAtHeight1,
+                                                                          &goAtHeight2};
+    const int height = status.central_shaft_pos;
+    for (const auto* list : by_height)
+        for (const auto& o : *list) {
+            if (!o) continue;
+            const bool here = height >= 0 && height < 3 &&
+                              std::find(by_height[static_cast<std::size_t>(height)]->begin(),
+                                        by_height[static_cast<std::size_t>(height)]->end(),
+                                        o) != by_height[static_cast<std::size_t>(height)]->end();
+            o->SetActive(here);
+        }
+}
+
+void StandInRoomController::OnClickRide(int stage_id) {
+    if (GameController* gc = GameController::Instance()) gc->ChangeStageWithoutStep(stage_id, 0);
+}
+
+void StandInRoomController::OnClickTelepod(int stage_id) {
+    if (GameController* gc = GameController::Instance()) gc->ChangeStage(stage_id, 0);
+}
+
+void StandInRoomController::OnClickThen(int stage_id) {
+    if (GameController* gc = GameController::Instance()) gc->ChangeStageImmediately(stage_id);
+}
+
+}  // namespace vemra
