@@ -34,6 +34,9 @@ public:
     void DestroyImmediate(GameObject* object);
 
     RoutineScheduler& routines() { return routines_; }
+    // True while the scene is being torn down (a switch or the end): components
+    // that go with it must not look for other scenes' objects then.
+    bool tearingDown() const { return tearing_down_; }
 
     // Frame phases, called by the engine in its fixed order.
     void RunStarts();

@@ -1,37 +1,38 @@
 #include "ui/front_end_hud.h"
 
-#include <string>
-
 #include "engine/object.h"
-#include "engine/registry.h"
 #include "engine/scene.h"
+#include "ui/ui_controller.h"
 
 namespace vemra {
 
 namespace {
 
-// The HUD's operations are reached by name, as it reaches the windows.
-void Call(const Component& from, const char* method, const std::string& arg = "") {
+UIController* Hud(const Component& from) {
     Scene* scene = from.gameObject().scene();
-    GameObject* hud = scene ? scene->FindWithTag("ui") : nullptr;
-    if (!hud) return;
-    for (const auto& c : hud->components())
-        if (c->isActiveAndEnabled() && c->type() && c->type()->FindMethod(method)) {
-            CallMethod(*c, method, arg);
-            return;
-        }
+    // A window that goes with its scene has nobody left to tell.
+    if (!scene || scene->tearingDown()) return nullptr;
+    for (GameObject* o : scene->FindGameObjectsWithTag("ui"))
+        if (auto* ui = o->GetComponent<UIController>(); ui && ui->isActiveAndEnabled()) return ui;
+    return nullptr;
 }
 
 }  // namespace
 
-void FrontEndHud::OnMenuClose(const Component& from) { Call(from, "OnMenuClose"); }
-void FrontEndHud::OnTipsClose(const Component& from) { Call(from, "OnTipsClose"); }
+void FrontEndHud::OnMenuClose(const Component& from) {
+    if (UIController* ui = Hud(from)) ui->OnMenuClose();
+}
+void FrontEndHud::OnTipsClose(const Component& from) {
+    if (UIController* ui = Hud(from)) ui->OnTipsClose();
+}
 void FrontEndHud::InterceptInput(const Component& from, bool on) {
-    Call(from, "InterceptInput", on ? "1" : "0");
+    if (UIController* ui = Hud(from)) ui->InterceptInput(on);
 }
 void FrontEndHud::ShowGameOver(const Component& from, int ending_type) {
-    Call(from, "ShowGameOver", std::to_string(ending_type));
+    if (UIController* ui = Hud(from)) ui->ShowGameOver(ending_type);
 }
-void FrontEndHud::UpdateGirlLife(const Component& from) { Call(from, "UpdateGirlLife"); }
+void FrontEndHud::UpdateGirlLife(const Component& from) {
+    if (UIController* ui = Hud(from)) ui->UpdateGirlLife();
+}
 
 }  // namespace vemra

@@ -3,7 +3,7 @@
 #include "engine/components.h"
 #include "engine/input.h"
 #include "engine/ui.h"
-#include "front_end_fixture.h"
+#include "tests/ui/front_end_fixture.h"
 #include "ui/label_words.h"
 #include "ui/tips_controller.h"
 

@@ -4,7 +4,7 @@
 #include "engine/input.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
-#include "front_end_fixture.h"
+#include "tests/ui/front_end_fixture.h"
 #include "ui/camera_controller.h"
 #include "ui/title_controller.h"
 #include "ui/title_manager.h"

@@ -2,7 +2,7 @@
 
 #include "engine/audio.h"
 #include "engine/ui.h"
-#include "front_end_fixture.h"
+#include "tests/ui/front_end_fixture.h"
 #include "sound/audio_manager.h"
 #include "ui/tutorial_controller.h"
 

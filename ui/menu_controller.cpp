@@ -1,0 +1,390 @@
+#include "ui/menu_controller.h"
+
+#include <algorithm>
+
+#include "core/config.h"
+#include "core/user_profile.h"
+#include "engine/audio.h"
+#include "engine/json.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/templates.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
+#include "text/system_lang.h"
+#include "text/text_tags.h"
+#include "text/util.h"
+#include "ui/dialogs.h"
+#include "ui/front_end_hud.h"
+#include "ui/ui_controller.h"
+
+namespace vemra {
+
+VEMRA_REGISTER(MenuController) {
+    t.field("pfConfirmInfo", &MenuController::pfConfirmInfo);
+    t.field("pfSaveConfirm", &MenuController::pfSaveConfirm);
+    t.field("pfLoadConfirm", &MenuController::pfLoadConfirm);
+    t.field("pfEndList", &MenuController::pfEndList);
+    t.field("goInterceptor", &MenuController::goInterceptor);
+    t.field("goTextLang", &MenuController::goTextLang);
+    t.field("goButtonLoad", &MenuController::goButtonLoad);
+    t.field("goButtonSave", &MenuController::goButtonSave);
+    t.field("textMenuItem", &MenuController::textMenuItem);
+    t.field("SaveSlotStep", &MenuController::SaveSlotStep);
+    t.field("textLoadButton", &MenuController::textLoadButton);
+    t.field("textSaveButton", &MenuController::textSaveButton);
+    t.field("goSaveProhibit", &MenuController::goSaveProhibit);
+    t.field("imgMenuItemMark", &MenuController::imgMenuItemMark);
+    t.field("btnLangSelectArrow", &MenuController::btnLangSelectArrow);
+    t.field("btnVolumeSelectArrow", &MenuController::btnVolumeSelectArrow);
+    t.field("rectAppearAnimation", &MenuController::rectAppearAnimation);
+    t.field("rectVolume", &MenuController::rectVolume);
+    t.field("imgVolume", &MenuController::imgVolume);
+    t.method("OnClickEndList", &MenuController::OnClickEndList);
+    t.method("OnClickVolume", &MenuController::OnClickVolume);
+    t.method("OnClickLanguage", &MenuController::OnClickLanguage);
+    t.method("OnClickShare", &MenuController::OnClickShare);
+    t.method("OnClickAppReview", &MenuController::OnClickAppReview);
+    t.method("OnClickPrivacyPolicy", &MenuController::OnClickPrivacyPolicy);
+    t.method("OnClickReturnTitle", &MenuController::OnClickReturnTitle);
+    t.method("OnClickClose", &MenuController::OnClickClose);
+    t.method("SavePoint", &MenuController::SavePoint);
+    t.method("LoadPoint", &MenuController::LoadPoint);
+}
+
+namespace {
+
+constexpr Color32 kGrey{128, 128, 128, 255};
+constexpr Color32 kWhite{255, 255, 255, 255};
+constexpr Color32 kLabel{221, 221, 221, 255};
+constexpr Color32 kLabelDimmed{221, 221, 221, 64};
+constexpr Color32 kMarkFlash{255, 0, 0, 128};
+constexpr Color32 kMarkRest{255, 255, 255, 40};
+constexpr float kMarkFadeTime = 1.0f;
+constexpr float kPanelDelay[] = {0.0f, 0.05f, 0.1f};
+// Labels the dimming greys: the end list, volume, the fixed label 3, share,
+// review, privacy policy and return to title.
+constexpr int kDimmedLabels[] = {0, 1, 3, 4, 5, 6, 7};
+
+template <class T>
+T* At(const std::vector<Handle<T>>& v, int i) {
+    return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<size_t>(i)].get() : nullptr;
+}
+
+void SetText(Text* t, const std::string& s) {
+    if (t) t->text = s;
+}
+
+void SetColor(Text* t, Color c) {
+    if (t) t->color = c;
+}
+
+Button* ButtonOf(GameObject* o) { return o ? o->GetComponent<Button>() : nullptr; }
+
+}  // namespace
+
+// ---- settings of the build ----
+
+StoreSettings StoreSettings::Parse(const std::string& json_text) {
+    StoreSettings s;
+    Json doc = Json::parse(json_text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        Debug::Log("settings.json: not a JSON object; the store links use their defaults");
+        return s;
+    }
+    auto read = [](const Json& obj, const char* key, std::string& out) {
+        if (obj.is_object() && obj.contains(key) && obj[key].is_string()) out = obj[key].get<std::string>();
+    };
+    const Json store = doc.value("store", Json::object());
+    read(store, "ios_host", s.ios_host);
+    read(store, "ios_app_id", s.ios_app_id);
+    read(store, "android_host", s.android_host);
+    read(store, "android_package_id", s.android_package_id);
+    read(doc, "privacy_policy_host", s.privacy_policy_host);
+    return s;
+}
+
+const StoreSettings& StoreSettings::Get() {
+    static const StoreSettings settings = [] {
+        auto text = Resources::LoadText("settings.json");
+        return text ? Parse(*text) : StoreSettings();
+    }();
+    return settings;
+}
+
+std::string MenuController::IosStoreLink(const StoreSettings& s, const std::string& country) {
+    return s.ios_host + "/" + country + "/app/id" + s.ios_app_id + "?mt=8";
+}
+
+std::string MenuController::AndroidStoreLink(const StoreSettings& s) {
+    return s.android_host + "/store/apps/details?id=" + s.android_package_id;
+}
+
+std::string MenuController::ShareBody(const std::string& message, const std::string& ios,
+                                      const std::string& android) {
+    return "\n" + message + "\n\n[iPhone]\nhttps://" + ios + "\n\n[Android]\nhttps://" + android;
+}
+
+// ---- opening ----
+
+void MenuController::Awake() {
+    if (RectTransform* bar = rectVolume.get())
+        volume_bar_left_ = bar->anchoredPosition().x - bar->size.x / 2;
+}
+
+std::string MenuController::Text_(std::string_view tag) const {
+    return SystemLang::Instance().GetSystemText(tag, UserProfile::Instance().GetLanguageCode());
+}
+
+void MenuController::Start() {
+    UserProfile& profile = UserProfile::Instance();
+    Localize();
+    prev_config = UserConfig::SettingsCopy(profile.GetUserConfig());
+    opened_ = true;
+    const StoreSettings& store = StoreSettings::Get();
+    app_url_ios = IosStoreLink(store, Util::GetCountryCode());
+    app_url_android = AndroidStoreLink(store);
+    UpdateSaveSlotInfo(0, profile.GetUserStatus(0));
+    UpdateSaveSlotInfo(1, profile.GetUserStatus(1));
+    if (profile.GetUserStatus().step_count == 0) {
+        for (int n = 0; n < 2; ++n) {
+            if (Button* b = ButtonOf(At(goButtonSave, n))) b->interactable = false;
+            SetColor(At(textSaveButton, n), kGrey);
+        }
+    }
+    if (profile.is_disable_save) Enable_SaveAndLoad(false);
+    master_volume = std::clamp<int>(profile.GetUserConfig().master_volume, 0, UserConfig::MAX_MASTER_VOLUME);
+    SetVolumeBar();
+    SetVolumeArrows();
+    lang_select = profile.GetUserConfig().language_code == LANG_CODE_ENGLISH ? 0 : 1;
+    UpdateLanguage();
+    for (int i = 0; i < 3; ++i) {
+        RectTransform* panel = At(rectAppearAnimation, i);
+        if (!panel) continue;
+        Handle<GameObject> target(&panel->gameObject());
+        Tweens::Sequence()
+            .AppendInterval(kPanelDelay[i])
+            .Append(Tweens::Scale(target, 1.1f, 0.05f))
+            .Append(Tweens::Scale(target, 1.0f, 0.1f))
+            .SetTarget(panel);
+    }
+}
+
+void MenuController::Localize() {
+    using namespace text_tag;
+    const std::pair<int, std::string_view> labels[] = {
+        {0, MENU_ENDLIST}, {1, MENU_SOUND},  {4, MENU_SHARE}, {5, MENU_REVIEW},
+        {6, MENU_PRIVACY}, {7, MENU_RETURN}, {8, MENU_LOAD},  {9, MENU_SAVE},
+        {10, MENU_LOAD},   {11, MENU_SAVE},
+    };
+    for (auto [i, tag] : labels) SetText(At(textMenuItem, i), Text_(tag));
+    confirm_return_title = Text_(MENU_CONFIRM_RETURN);
+}
+
+// ---- slots ----
+
+void MenuController::UpdateSaveSlotInfo(int n, const UserStatus* record) {
+    const bool empty = !record || record->step_count <= 0;
+    SetText(At(SaveSlotStep, n), empty ? "---" : std::to_string(record->step_count));
+    if (Button* b = ButtonOf(At(goButtonLoad, n))) b->interactable = !empty;
+    SetColor(At(textLoadButton, n), empty ? kGrey : kWhite);
+}
+
+void MenuController::Enable_SaveAndLoad(bool val) {
+    for (const auto& o : goSaveProhibit)
+        if (GameObject* g = o.get()) g->SetActive(!val);
+    for (const auto* buttons : {&goButtonLoad, &goButtonSave})
+        for (const auto& o : *buttons)
+            if (GameObject* g = o.get())
+                if (auto* img = g->GetComponent<Image>()) img->raycastTarget = val;
+}
+
+void MenuController::OpenSlotConfirm(const Handle<GameObject>& button, const std::string& pf,
+                                     const char* label_tag, std::function<void()> yes) {
+    // A tap on a slot button while a window is up closes that window instead.
+    for (const char* tag : {"exitinfo", "endlist", "save_confirm"})
+        if (GameObject* w = FindOpenWindow(tag)) {
+            Destroy(w);
+            return;
+        }
+    GameObject* parent = button.get();
+    if (!parent || pf.empty()) return;
+    DisableMenuText(true);
+    GameObject* w = Instantiate(pf, parent);
+    if (auto* text = w->GetComponentInChildren<Text>()) text->text = Text_(label_tag);
+    Handle<MenuController> self(this);
+    if (auto* confirm = w->GetComponent<ConfirmEvent>())
+        confirm->init(std::move(yes), nullptr, [self] {
+            if (MenuController* m = self.get()) m->DisableMenuText(false);
+        });
+}
+
+void MenuController::SavePoint(int nSlotNum) {
+    if (nSlotNum < 0 || nSlotNum > 1) return;
+    Handle<MenuController> self(this);
+    OpenSlotConfirm(goButtonSave[static_cast<size_t>(nSlotNum)], pfSaveConfirm, "menu_confirm_save", [self, nSlotNum] {
+        UserProfile& profile = UserProfile::Instance();
+        profile.SaveUserStatusSlot(nSlotNum);
+        // What the slot now holds: the current record, unless the save was refused.
+        if (MenuController* m = self.get()) m->UpdateSaveSlotInfo(nSlotNum, profile.GetUserStatus(nSlotNum));
+    });
+}
+
+void MenuController::LoadPoint(int nSlotNum) {
+    if (nSlotNum < 0 || nSlotNum > 1) return;
+    OpenSlotConfirm(goButtonLoad[static_cast<size_t>(nSlotNum)], pfLoadConfirm, "menu_confirm_load",
+                    [nSlotNum] { UserProfile::Instance().LoadUserStatusSlot(nSlotNum); });
+}
+
+// ---- actions ----
+
+void MenuController::OnClickReturnTitle() {
+    FlashMenuItemMark(MARK_RETURN);
+    if (FindOpenWindow("exitinfo")) return;
+    if (pfConfirmInfo.empty()) return;
+    DisableMenuText(true);
+    GameObject* w = Instantiate(pfConfirmInfo, &gameObject());
+    if (auto* text = w->GetComponentInChildren<Text>()) text->text = confirm_return_title;
+    Handle<MenuController> self(this);
+    if (auto* confirm = w->GetComponent<ConfirmEvent>())
+        confirm->init(
+            [] {
+                // A game before its first step is not saved: the stored one stays.
+                UserProfile::Instance().SaveCurrentStatus();
+                SceneManager::LoadScene(Config::TITLE_SCENE_ID);
+            },
+            nullptr,
+            [self] {
+                if (MenuController* m = self.get()) m->DisableMenuText(false);
+            });
+}
+
+void MenuController::OnClickEndList() {
+    FlashMenuItemMark(MARK_ENDLIST);
+    if (pfEndList.empty()) return;
+    DisableMenuText(true);
+    GameObject* w = Instantiate(pfEndList, &gameObject());
+    Handle<MenuController> self(this);
+    for (const auto& c : w->components())
+        if (auto* list = dynamic_cast<MenuSubWindow*>(c.get()))
+            list->OnClose = [self] {
+                if (MenuController* m = self.get()) m->DisableMenuText(false);
+            };
+}
+
+void MenuController::OnClickVolume(int nVal) {
+    if (nVal < 0) {
+        FlashMenuItemMark(MARK_VOLUME_DOWN);
+        master_volume = std::max(master_volume - 1, 0);
+    } else {
+        FlashMenuItemMark(MARK_VOLUME_UP);
+        master_volume = std::min(master_volume + 1, UserConfig::MAX_MASTER_VOLUME);
+    }
+    UserProfile& profile = UserProfile::Instance();
+    profile.GetUserConfig().master_volume = master_volume;
+    AudioListener::SetVolume(profile.GetMasterVolumeReal());
+    SetVolumeBar();
+    SetVolumeArrows();
+}
+
+void MenuController::SetVolumeBar() {
+    RectTransform* bar = rectVolume.get();
+    if (!bar) return;
+    bar->size.x = static_cast<float>(master_volume * VOLUME_BAR_WIDTH);
+    bar->SetAnchoredPosition({volume_bar_left_ + bar->size.x / 2, bar->anchoredPosition().y});
+}
+
+void MenuController::SetVolumeArrows() {
+    Button* down = At(btnVolumeSelectArrow, 0);
+    Button* up = At(btnVolumeSelectArrow, 1);
+    if (down) down->interactable = true;
+    if (up) up->interactable = true;
+    if (master_volume == 0 && down) down->interactable = false;
+    if (master_volume == UserConfig::MAX_MASTER_VOLUME && up) up->interactable = false;
+}
+
+void MenuController::SetLanguageArrows() {
+    if (Button* left = At(btnLangSelectArrow, 0)) left->interactable = lang_select != 0;
+    if (Button* right = At(btnLangSelectArrow, 1)) right->interactable = lang_select != 1;
+}
+
+void MenuController::OnClickLanguage(int nDir) {
+    FlashMenuItemMark(nDir < 0 ? MARK_LANG_LEFT : MARK_LANG_RIGHT);
+    lang_select = std::clamp(lang_select + nDir, 0, 1);
+    UserProfile::Instance().SetLanguageCode(lang_select == 0 ? LANG_CODE_ENGLISH : LANG_CODE_JAPANESE);
+    UpdateLanguage();
+    Localize();
+    SetVolumeBar();
+    SetVolumeArrows();
+}
+
+void MenuController::UpdateLanguage() {
+    if (GameObject* o = goTextLang.get())
+        if (auto* t = o->GetComponent<Text>()) t->text = LANGUAGE_NAMES[lang_select];
+    SetLanguageArrows();
+}
+
+void MenuController::OnClickShare() {
+    FlashMenuItemMark(MARK_SHARE);
+    const std::string subject = Text_(text_tag::SNS_SUBJECT);
+    const std::string body = ShareBody(Text_(text_tag::SNS_BODY), app_url_ios, app_url_android);
+    Share::Open(subject, subject, body);
+}
+
+void MenuController::OnClickAppReview() {
+    FlashMenuItemMark(MARK_REVIEW);
+    Platform::OpenURL(std::string(Config::PROTOCOL_HTTP) + app_url_android);
+}
+
+void MenuController::OnClickPrivacyPolicy() {
+    FlashMenuItemMark(MARK_PRIVACY);
+    Platform::OpenURL(Config::PrivacyPolicyUrl(StoreSettings::Get().privacy_policy_host));
+}
+
+void MenuController::OnClickClose() { Destroy(&gameObject()); }
+
+// ---- marks and dimming ----
+
+void MenuController::FlashMenuItemMark(int mark) {
+    Image* img = At(imgMenuItemMark, mark);
+    if (!img) return;
+    if (Tweens::IsTweening(img)) Tweens::Complete(img);
+    img->color = kMarkFlash;
+    Tweens::Tint(Handle<Graphic>(img), kMarkRest, kMarkFadeTime);
+}
+
+void MenuController::DisableMenuText(bool dim) {
+    dimmed_ = dim;
+    if (GameObject* o = goInterceptor.get()) o->SetActive(dim);
+    const Color tint = dim ? kLabelDimmed : kLabel;
+    for (int i : kDimmedLabels) SetColor(At(textMenuItem, i), tint);
+    if (Image* img = imgVolume.get()) img->color = tint;
+    if (dim) {
+        for (const auto* arrows : {&btnLangSelectArrow, &btnVolumeSelectArrow})
+            for (const auto& a : *arrows)
+                if (Button* b = a.get()) b->interactable = false;
+    } else {
+        SetLanguageArrows();
+        SetVolumeArrows();
+    }
+}
+
+// ---- going away ----
+
+void MenuController::OnDisable() {
+    for (const auto& m : imgMenuItemMark)
+        if (Image* img = m.get()) Tweens::Kill(img);
+    for (const auto& p : rectAppearAnimation)
+        if (RectTransform* r = p.get()) Tweens::Kill(r);
+    FrontEndHud::OnMenuClose(*this);
+}
+
+void MenuController::OnDestroy() {
+    UserProfile& profile = UserProfile::Instance();
+    if (opened_ && !profile.GetUserConfig().Equals(prev_config)) profile.save_config();
+    AudioListener::SetVolume(static_cast<float>(master_volume) / UserConfig::MAX_MASTER_VOLUME);
+}
+
+}  // namespace vemra

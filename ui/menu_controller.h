@@ -1,0 +1,118 @@
+#pragma once
+// The in-game menu: end list, volume, language, share, store review, privacy
+// policy, return to title, and the two save slots with their confirmations.
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/user_config.h"
+#include "core/user_status.h"
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "engine/registry.h"
+
+namespace vemra {
+
+class Button;
+class Image;
+class RectTransform;
+class Text;
+
+// A window the menu opens that tells it when it goes (the end list, which lives
+// with the endings), so the menu can undim itself.
+class MenuSubWindow {
+public:
+    virtual ~MenuSubWindow() = default;
+    std::function<void()> OnClose;
+};
+
+// The store pages and the privacy-policy host: settings of the build, read from
+// data/settings.json (placeholders until the game is published).
+struct StoreSettings {
+    std::string ios_host = "apps.store.example.com";
+    std::string ios_app_id = "1000000000";
+    std::string android_host = "play.store.example.com";
+    std::string android_package_id = "com.example.vemra";
+    std::string privacy_policy_host = "vemra.example.com";
+
+    static const StoreSettings& Get();
+    static StoreSettings Parse(const std::string& json_text);
+};
+
+class MenuController : public Component {
+    VEMRA_COMPONENT(MenuController)
+public:
+    static constexpr int VOLUME_BAR_WIDTH = 8;
+    static constexpr int LANG_CODE_ENGLISH = 10;
+    static constexpr int LANG_CODE_JAPANESE = 22;
+    static constexpr const char* LANGUAGE_NAMES[2] = {"English", "日本語"};
+    // Marks beside the menu actions.
+    enum Mark { MARK_ENDLIST, MARK_VOLUME_DOWN, MARK_VOLUME_UP, MARK_LANG_LEFT, MARK_LANG_RIGHT,
+                MARK_SHARE, MARK_REVIEW, MARK_PRIVACY, MARK_RETURN };
+
+    // Window templates (names under data/).
+    std::string pfConfirmInfo, pfSaveConfirm, pfLoadConfirm, pfEndList;
+    Handle<GameObject> goInterceptor;
+    Handle<GameObject> goTextLang;
+    std::vector<Handle<GameObject>> goButtonLoad, goButtonSave;
+    std::vector<Handle<Text>> textMenuItem;
+    std::vector<Handle<Text>> SaveSlotStep;
+    std::vector<Handle<Text>> textLoadButton, textSaveButton;
+    std::vector<Handle<GameObject>> goSaveProhibit;
+    std::vector<Handle<Image>> imgMenuItemMark;
+    std::vector<Handle<Button>> btnLangSelectArrow, btnVolumeSelectArrow;
+    std::vector<Handle<RectTransform>> rectAppearAnimation;
+    Handle<RectTransform> rectVolume;
+    Handle<Image> imgVolume;
+
+    int lang_select = 0;
+    int master_volume = UserConfig::MAX_MASTER_VOLUME;
+    std::string app_url_ios, app_url_android;  // without the scheme
+    std::string confirm_return_title;
+    UserConfig prev_config;
+
+    void OnClickEndList();
+    void OnClickVolume(int nVal);
+    void OnClickLanguage(int nDir);
+    void OnClickShare();
+    void OnClickAppReview();
+    void OnClickPrivacyPolicy();
+    void OnClickReturnTitle();
+    void OnClickClose();
+    void SavePoint(int nSlotNum);
+    void LoadPoint(int nSlotNum);
+    void Enable_SaveAndLoad(bool val);
+
+    void UpdateSaveSlotInfo(int n, const UserStatus* record);
+    void FlashMenuItemMark(int mark);
+    void DisableMenuText(bool dim);
+
+    // The store links as the menu builds them, without the scheme.
+    static std::string IosStoreLink(const StoreSettings& s, const std::string& country);
+    static std::string AndroidStoreLink(const StoreSettings& s);
+    // The share sheet's link argument: the message and both store links.
+    static std::string ShareBody(const std::string& message, const std::string& ios, const std::string& android);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void Localize();
+    void UpdateLanguage();
+    void SetVolumeBar();
+    void SetVolumeArrows();
+    void SetLanguageArrows();
+    void OpenSlotConfirm(const Handle<GameObject>& button, const std::string& pf, const char* label_tag,
+                         std::function<void()> yes);
+    std::string Text_(std::string_view tag) const;
+
+    float volume_bar_left_ = 0;  // the bar grows from its left edge
+    bool dimmed_ = false;
+    bool opened_ = false;  // Start ran: prev_config holds the settings of the opening
+};
+
+}  // namespace vemra
