@@ -148,7 +148,8 @@ TEST_F(HudTest, InterceptionBlocksTheStageAndLocksTheHeaderButNotTheMenuButton) 
     Destroy(FindOpenWindow("menuinfo"));
     engine.RunFrames(1);
     EXPECT_FALSE(ui->IsQuickLoadEnabled()) << "closing the menu does not end an interception";
-    ui->InterceptInput(false);
+    // The front end and the endings reach it by name, with a 0/1 flag.
+    EXPECT_EQ(CallMethod(*ui, "InterceptInput", "0"), "");
     EXPECT_FALSE(ui->IsMainIntercept());
     EXPECT_TRUE(ui->IsQuickLoadEnabled());
     EXPECT_TRUE(GuideButton()->interactable);
