@@ -59,6 +59,32 @@ void PrefabManager::Awake() {
 
 void PrefabManager::OnDestroy() { ClearInstance(this); }
 
+namespace {
+
+// Ids that share another id's template (the elevator halls, the 9F central, the
+// sunken shaft) are named in the building map next to the stages folder.
+void AddSharedTemplates(const std::filesystem::path& folder, std::vector<std::string>& files) {
+    const std::filesystem::path map_file = DataRoot() / "map.json";
+    std::ifstream in(map_file, std::ios::binary);
+    if (!in) return;
+    try {
+        const Json map = Json::parse(in);
+        if (!map.contains("stages")) return;
+        for (const auto& [key, stage] : map["stages"].items()) {
+            const int id = std::stoi(key);
+            if (id < 0 || id >= static_cast<int>(files.size()) || !stage.contains("template")) continue;
+            auto& slot = files[static_cast<std::size_t>(id)];
+            if (!slot.empty()) continue;
+            const std::filesystem::path file = folder / stage["template"].get<std::string>();
+            if (std::filesystem::is_regular_file(file)) slot = file.string();
+        }
+    } catch (const std::exception& e) {
+        Debug::Log("PrefabManager: " + map_file.string() + ": " + e.what());
+    }
+}
+
+}  // namespace
+
 void PrefabManager::Scan() {
     files_.assign(StageID::MAX_STAGE_ID + 1, std::string());
     gfStage.assign(files_.size(), nullptr);
@@ -88,6 +114,7 @@ void PrefabManager::Scan() {
         }
         slot = path.string();
     }
+    if (!folder_override()) AddSharedTemplates(folder, files_);
 }
 
 bool PrefabManager::HasPrefab(int stage_id) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The table of stage templates, indexed by stage id: one file per id in the
-// stages folder, named NNN_room_name.json.
+// stages folder, named NNN_room_name.json. In the game's own folder, ids that
+// share a template (data/map.json names the file) get that file.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -15,8 +15,9 @@ public:
     static constexpr int BASEMENT_TUNNEL = 96;
     static constexpr int BASEMENT_WEST_END = 98;
     static constexpr int FINAL_EPISODE_EXIT = 112;
-    // The template table covers every id up to this one.
-    static constexpr int MAX_STAGE_ID = 112;
+    // The template table covers every id up to this one (the final episode's
+    // last stages come after its exit).
+    static constexpr int MAX_STAGE_ID = 116;
 };
 
 }  // namespace vemra

@@ -6,6 +6,7 @@
 
 #include "core/prefab_manager.h"
 #include "core/shaft_stage_id.h"
+#include "core/stage_id.h"
 #include "core/user_profile.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -127,7 +128,7 @@ TEST(PrefabManagerTest, ScansTheFolderAtWakeAndReadsTemplatesOnUse) {
     std::string log;
     for (const auto& l : Debug::TakeLines()) log += l + "\n";
     EXPECT_NE(log.find("stage 2 already comes from"), std::string::npos) << log;
-    EXPECT_NE(log.find("stage id above 112"), std::string::npos) << log;
+    EXPECT_NE(log.find("stage id above " + std::to_string(StageID::MAX_STAGE_ID)), std::string::npos) << log;
     EXPECT_NE(log.find("no stage template for id 3"), std::string::npos) << log;
     EXPECT_NE(log.find("005_broken.json"), std::string::npos) << log;
     PrefabManager::SetStageFolder({});
