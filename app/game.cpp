@@ -3,12 +3,19 @@
 #include <cstdio>
 
 #include "app/main_scene.h"
+#include "app/title_scene.h"
+#include "core/config.h"
 #include "core/user_profile.h"
 #include "engine/engine.h"
 
 namespace vemra {
 
-void StartGame(Engine&, GameMode) { RegisterMainScene(); }
+void StartGame(Engine& engine, GameMode) {
+    RegisterTitleScene();
+    RegisterMainScene();
+    // The title is the entry point: splash, caution, then Start or Continue.
+    engine.LoadSceneNow(Config::TITLE_SCENE_ID);
+}
 
 bool StoreProgress() {
     // The quit dialog's saving branch only: a game that may not be saved is left

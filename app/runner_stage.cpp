@@ -18,40 +18,9 @@ namespace vemra {
 
 namespace {
 
-// Frames a scene load may take before its first stage shows.
-constexpr long kStartFrameLimit = 600;
-
 StageObject* CurrentRoom() {
     GameObject* stage = GameController::FindStageObject();
     return stage ? stage->GetComponent<StageObject>() : nullptr;
-}
-
-int LoadMainScene(Runner& r) {
-    SceneManager::LoadScene(Config::MAIN_SCENE_ID);
-    for (long i = 0; i < kStartFrameLimit && !r.quitRequested(); ++i) {
-        r.AdvanceFrames(1);
-        GameController* gc = GameController::Instance();
-        if (SceneManager::activeSceneIndex() == Config::MAIN_SCENE_ID && gc && !gc->is_scene_transition() &&
-            GameController::FindStageObject())
-            return kRunOk;
-    }
-    std::string why;
-    for (const auto& line : Debug::Lines()) why += "\n  " + line;
-    return r.Fail(kRunScriptError, "the main scene showed no stage" + why);
-}
-
-// Until the title exists: Start makes a new record, Continue keeps the stored one.
-int CmdNew(Runner& r, const Runner::Args& a) {
-    if (!a.empty()) return r.Fail(kRunScriptError, "new takes no argument");
-    UserProfile::Instance().InitialLoad();
-    UserProfile::Instance().reset();
-    return LoadMainScene(r);
-}
-
-int CmdContinue(Runner& r, const Runner::Args& a) {
-    if (!a.empty()) return r.Fail(kRunScriptError, "continue takes no argument");
-    UserProfile::Instance().InitialLoad();
-    return LoadMainScene(r);
 }
 
 bool ParseInt(const std::string& s, int& out) {
@@ -169,8 +138,7 @@ int CmdExpect(Runner& r, const Runner::Args& a) {
 Json Nullable(bool present, Json v) { return present ? std::move(v) : Json(nullptr); }
 
 [[maybe_unused]] const bool kRegistered = [] {
-    Runner::AddCommand("new", CmdNew, "new   (a new record, then the main scene until its first stage shows)");
-    Runner::AddCommand("continue", CmdContinue, "continue   (the stored record, then the main scene)");
+    // `new` and `continue` go through the title (app/runner_title.cpp).
     Runner::AddCommand("goto", CmdGoto, "goto STAGE   (debug: immediate change)");
     Runner::AddCommand("step", CmdStep, "step [N]   (debug: the step rules N times)");
     Runner::AddCommand("stages", CmdStages, "stages DIR   (debug: the main scene's stage templates come from DIR)");

@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/platform.h"
+#include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "engine/templates.h"
