@@ -32,6 +32,7 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
+    scene_->Unload();
     scene_.reset();
     tweens_.reset();
     animators_.reset();
@@ -120,7 +121,9 @@ void Engine::LoadSceneNow(int index) {
 
 void Engine::SwitchScene(int index) {
     auto& entry = registry_.at(index);
-    // The old scene goes first, so singletons clear before the new ones wake.
+    // The old scene goes first, so singletons clear before the new ones wake; it is
+    // still the active scene while its objects go.
+    scene_->Unload();
     scene_.reset();
     tweens_->KillAll();
     scene_ = std::make_unique<Scene>(index, entry.name);

@@ -13,11 +13,13 @@ constexpr double kTimeSlack = 1e-5;
 
 Scene::Scene(int index, std::string name) : index_(index), name_(std::move(name)) {}
 
-Scene::~Scene() {
+Scene::~Scene() { Unload(); }
+
+void Scene::Unload() {
+    if (tearing_down_) return;
     tearing_down_ = true;
-    // Disable everything first, then destroy, as a single destroy would.
     auto roots = roots_;
-    for (auto& r : roots) Teardown(*r);
+    Teardown(roots);
     roots_.clear();
     routines_.StopEverything();
 }
@@ -123,12 +125,19 @@ void Scene::RunUpdates() {
 
 void Scene::Teardown(GameObject& object) {
     if (object.destroyed_) return;
-    auto keep = object.shared_from_this();
-    // OnDisable for the whole tree, then OnDestroy for the whole tree.
+    std::vector<std::shared_ptr<GameObject>> one{object.shared_from_this()};
+    Teardown(one);
+}
+
+void Scene::Teardown(const std::vector<std::shared_ptr<GameObject>>& objects) {
+    // OnDisable for every tree, then OnDestroy for every tree, then they are gone:
+    // hooks can still find the others while they run.
     std::vector<std::shared_ptr<Component>> all;
-    object.Visit([&](GameObject& o) {
-        for (auto& c : o.components_) all.push_back(c);
-    });
+    for (const auto& object : objects)
+        if (!object->destroyed_)
+            object->Visit([&](GameObject& o) {
+                for (auto& c : o.components_) all.push_back(c);
+            });
     for (auto& c : all) {
         routines_.StopAll(*c);
         if (c->enabled_state_) {
@@ -138,11 +147,13 @@ void Scene::Teardown(GameObject& object) {
     }
     for (auto& c : all)
         if (c->awoken_ && !c->destroyed_) c->OnDestroy();
-    object.Visit([&](GameObject& o) {
-        o.destroyed_ = true;
-        for (auto& c : o.components_) c->destroyed_ = true;
-    });
-    if (!tearing_down_) Detach(object);
+    for (const auto& object : objects) {
+        object->Visit([&](GameObject& o) {
+            o.destroyed_ = true;
+            for (auto& c : o.components_) c->destroyed_ = true;
+        });
+        if (!tearing_down_) Detach(*object);
+    }
 }
 
 void Scene::DestroyImmediate(GameObject* object) {

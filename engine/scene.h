@@ -37,6 +37,9 @@ public:
     // True while the scene is being torn down (a switch or the end): components
     // that go with it must not look for other scenes' objects then.
     bool tearingDown() const { return tearing_down_; }
+    // Tears every object down (OnDisable, then OnDestroy) while the scene is still
+    // the active one, so their hooks can still look around it.
+    void Unload();
 
     // Frame phases, called by the engine in its fixed order.
     void RunStarts();
@@ -51,6 +54,7 @@ private:
     void QueueStart(Component* c);
     void TrackUpdates(Component* c);
     void Teardown(GameObject& object);
+    void Teardown(const std::vector<std::shared_ptr<GameObject>>& objects);
     void Detach(GameObject& object);
     std::vector<std::shared_ptr<GameObject>>& SiblingsOf(GameObject& object);
 

@@ -50,6 +50,19 @@ TEST_F(SceneTest, LoadSwitchesAtTheEndOfTheFrameAndTearsDownFirst) {
     EXPECT_EQ(Director::Instance()->scene, "main");
 }
 
+TEST_F(SceneTest, ObjectsGoingWithTheirSceneCanStillLookAroundIt) {
+    struct Closer : Component {
+        bool* found = nullptr;
+        void OnDestroy() override { *found = SceneManager::activeScene().Find("director") != nullptr; }
+    };
+    engine.LoadSceneNow(0);
+    bool found = false;
+    GameObject::Create("window")->AddComponent<Closer>()->found = &found;
+    SceneManager::LoadScene(1);
+    engine.RunFrames(1);
+    EXPECT_TRUE(found);
+}
+
 TEST_F(SceneTest, AsyncLoadReportsProgressAndWaitsForActivation) {
     engine.LoadSceneNow(0);
     auto op = SceneManager::LoadSceneAsync(1);
