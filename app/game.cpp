@@ -26,9 +26,4 @@ bool StoreProgress() {
     return true;
 }
 
-int RunMapCommand() {
-    std::fprintf(stderr, "vemra map: the building map is not built yet\n");
-    return 2;
-}
-
 }  // namespace vemra

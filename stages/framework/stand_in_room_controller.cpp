@@ -15,7 +15,7 @@ VEMRA_REGISTER(StandInRoomController) {
     t.field("goAtHeight0", &StandInRoomController::goAtHeight0);
     t.field("goAtHeight1", &StandInRoomController::goAtHeight1);
     t.field("goAtHeight2", &StandInRoomController::goAtHeight2);
-    t.method("OnClickRide", &StandInRoomController::OnClickRide);
+    t.method("OnClickWithoutStep", &StandInRoomController::OnClickWithoutStep);
     t.method("OnClickTelepod", &StandInRoomController::OnClickTelepod);
     t.method("OnClickThen", &StandInRoomController::OnClickThen);
 }
@@ -41,7 +41,7 @@ void StandInRoomController::_Start() {
         }
 }
 
-void StandInRoomController::OnClickRide(int stage_id) {
+void StandInRoomController::OnClickWithoutStep(int stage_id) {
     if (GameController* gc = GameController::Instance()) gc->ChangeStageWithoutStep(stage_id, 0);
 }
 

@@ -20,8 +20,8 @@ public:
     std::vector<Handle<GameObject>> goAtHeight1;
     std::vector<Handle<GameObject>> goAtHeight2;
 
-    // An elevator ride: no step.
-    void OnClickRide(int stage_id);
+    // An elevator ride or a final-episode walk: no step.
+    void OnClickWithoutStep(int stage_id);
     // A telepod trip: one step, like any walk.
     void OnClickTelepod(int stage_id);
     // What the room will do by itself once built (a launch, a ride, a story
