@@ -660,16 +660,13 @@ void CheckClipEvents(const std::vector<ClipRef>& clips, const std::string& sourc
 }
 
 void FieldCodec<ControllerRef>::Assign(ControllerRef& out, const Json& v, BindContext& ctx) {
-    if (v.is_null()) {
-        out = nullptr;
-        return;
-    }
-    if (!v.is_string()) {
-        ctx.Error("expected an animator name, got " + v.dump());
+    auto name = NameOf(v, ctx, "an animator name");
+    if (!name) {
+        if (v.is_null()) out = nullptr;  // a wrong value leaves the field as it was
         return;
     }
     try {
-        out = AnimatorController::Load(v.get<std::string>());
+        out = AnimatorController::Load(*name);
     } catch (const AnimatorError& e) {
         ctx.Error(e.what());
         return;
@@ -680,16 +677,13 @@ void FieldCodec<ControllerRef>::Assign(ControllerRef& out, const Json& v, BindCo
 }
 
 void FieldCodec<ClipRef>::Assign(ClipRef& out, const Json& v, BindContext& ctx) {
-    if (v.is_null()) {
-        out = nullptr;
-        return;
-    }
-    if (!v.is_string()) {
-        ctx.Error("expected a clip name, got " + v.dump());
+    auto name = NameOf(v, ctx, "a clip name");
+    if (!name) {
+        if (v.is_null()) out = nullptr;  // a wrong value leaves the field as it was
         return;
     }
     try {
-        out = LoadClip(v.get<std::string>());
+        out = LoadClip(*name);
     } catch (const AnimatorError& e) {
         ctx.Error(e.what());
         return;

@@ -103,20 +103,16 @@ AudioClipRef AudioClips::Add(AudioClip clip) {
 void AudioClips::Reset() { table() = ClipTable{}; }
 
 void FieldCodec<AudioClipRef>::Assign(AudioClipRef& out, const Json& v, BindContext& ctx) {
-    if (v.is_null()) {
-        out = nullptr;
+    auto name = NameOf(v, ctx, "a clip name");
+    if (!name) {
+        if (v.is_null()) out = nullptr;  // a wrong value leaves the field as it was
         return;
     }
-    if (!v.is_string()) {
-        ctx.Error("expected a clip name, got " + v.dump());
+    if (!AudioClips::Has(*name)) {
+        ctx.Error("unknown clip '" + *name + "'");
         return;
     }
-    const auto name = v.get<std::string>();
-    if (!AudioClips::Has(name)) {
-        ctx.Error("unknown clip '" + name + "'");
-        return;
-    }
-    out = AudioClips::Get(name);
+    out = AudioClips::Get(*name);
 }
 
 // ---- null output ----

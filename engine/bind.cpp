@@ -20,6 +20,15 @@ void BindContext::Error(const std::string& message) {
     errors_.push_back(where + ": " + message);
 }
 
+std::optional<std::string> NameOf(const Json& v, BindContext& ctx, std::string_view what) {
+    if (v.is_null()) return std::nullopt;
+    if (!v.is_string()) {
+        ctx.Error("expected " + std::string(what) + ", got " + v.dump());
+        return std::nullopt;
+    }
+    return v.get<std::string>();
+}
+
 void FieldCodec<int>::Assign(int& out, const Json& v, BindContext& ctx) {
     if (v.is_number_integer()) out = v.get<int>();
     else if (v.is_number_float() && std::floor(v.get<double>()) == v.get<double>())
@@ -73,45 +82,35 @@ void FieldCodec<Color>::Assign(Color& out, const Json& v, BindContext& ctx) {
 }
 
 void FieldCodec<SpriteRef>::Assign(SpriteRef& out, const Json& v, BindContext& ctx) {
-    if (v.is_null()) {
-        out = nullptr;
+    auto name = NameOf(v, ctx, "a sprite name");
+    if (!name) {
+        if (v.is_null()) out = nullptr;  // a wrong value leaves the field as it was
         return;
     }
-    if (!v.is_string()) {
-        ctx.Error("expected a sprite name, got " + v.dump());
+    if (!SpriteLibrary::Has(*name)) {
+        ctx.Error("unknown sprite '" + *name + "'");
         return;
     }
-    const auto name = v.get<std::string>();
-    if (!SpriteLibrary::Has(name)) {
-        ctx.Error("unknown sprite '" + name + "'");
-        return;
-    }
-    out = SpriteLibrary::Get(name);
+    out = SpriteLibrary::Get(*name);
 }
 
 void FieldCodec<Handle<GameObject>>::Assign(Handle<GameObject>& out, const Json& v,
                                             BindContext& ctx) {
-    if (v.is_null()) {
-        out = nullptr;
+    auto path = NameOf(v, ctx, "an object path");
+    if (!path) {
+        if (v.is_null()) out = nullptr;  // a wrong value leaves the field as it was
         return;
     }
-    if (!v.is_string()) {
-        ctx.Error("expected an object path, got " + v.dump());
-        return;
-    }
-    GameObject* o = ctx.Resolve(v.get<std::string>());
-    if (!o) ctx.Error("no object at path '" + v.get<std::string>() + "'");
+    GameObject* o = ctx.Resolve(*path);
+    if (!o) ctx.Error("no object at path '" + *path + "'");
     out = o;
 }
 
 Component* ResolveComponentRef(const Json& v, BindContext& ctx, bool (*accept)(Component*),
                                std::string_view want) {
-    if (v.is_null()) return nullptr;
-    if (!v.is_string()) {
-        ctx.Error("expected an object path, got " + v.dump());
-        return nullptr;
-    }
-    std::string text = v.get<std::string>();
+    auto path = NameOf(v, ctx, "an object path");
+    if (!path) return nullptr;
+    std::string text = *path;
     std::string type_name;
     if (auto colon = text.rfind(':'); colon != std::string::npos) {
         type_name = text.substr(colon + 1);

@@ -1,6 +1,7 @@
 #pragma once
 // Filling component fields from template values, with errors that name the file,
 // the object path and the field.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -45,6 +46,10 @@ private:
     std::string field_;
     std::vector<std::string> errors_;
 };
+
+// A value that names something ("a sprite name"): the name, or nothing when the
+// value is null or (with an error reported) not a string.
+std::optional<std::string> NameOf(const Json& v, BindContext& ctx, std::string_view what);
 
 // How a template value becomes a field of type T. Specialise for new field types.
 template <class T, class = void>

@@ -232,16 +232,13 @@ void Timeline::ClearCache() {
 }
 
 void FieldCodec<TimelineRef>::Assign(TimelineRef& out, const Json& v, BindContext& ctx) {
-    if (v.is_null()) {
-        out = nullptr;
-        return;
-    }
-    if (!v.is_string()) {
-        ctx.Error("expected a timeline name, got " + v.dump());
+    auto name = NameOf(v, ctx, "a timeline name");
+    if (!name) {
+        if (v.is_null()) out = nullptr;  // a wrong value leaves the field as it was
         return;
     }
     try {
-        out = Timeline::Load(v.get<std::string>());
+        out = Timeline::Load(*name);
     } catch (const AnimatorError& e) {
         ctx.Error(e.what());
         return;
