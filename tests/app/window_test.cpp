@@ -14,6 +14,9 @@
 
 #include "app/play.h"
 #include "app/runner.h"
+#include "core/user_profile.h"
+#include "engine/application.h"
+#include "engine/store.h"
 #include "engine/backend/sdl_window.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -65,10 +68,17 @@ Picture Load(const std::filesystem::path& png) {
 struct Shot {
     const char* name;
     std::vector<std::string> args;
+    SystemLanguage lang = SystemLanguage::English;
 };
+const std::string kShotScripts = std::string(VEMRA_TEST_FIXTURES) + "/shots/";
 const Shot kShots[] = {
     {"probe_shapes", {"--probe", "shapes", "--after", "0.2"}},
     {"probe_texts", {"--probe", "texts", "--after", "0.2"}},
+    // The title once the caution screen has gone.
+    {"title", {"--after", "4"}},
+    {"main_gate", {"--script", kShotScripts + "main_gate.vr", "--after", "0.1"}},
+    {"quit_dialog_ja", {"--script", kShotScripts + "quit_dialog.vr", "--after", "0.1"},
+     SystemLanguage::Japanese},
 };
 
 TEST(WindowTest, ScreenshotsAreNotBlankAndDiffer) {
@@ -82,7 +92,12 @@ TEST(WindowTest, ScreenshotsAreNotBlankAndDiffer) {
         PlayOptions options;
         std::string error;
         ASSERT_TRUE(ParsePlayArgs(args, options, error)) << error;
+        // Each shot is a fresh start: an empty store, the profile read anew.
+        KeyValueStore::OpenInMemory();
+        UserProfile::ResetInstance();
+        Application::OverrideSystemLanguage(shot.lang);
         ASSERT_EQ(RunPlay(options), 0) << shot.name;
+        Application::ClearSystemLanguageOverride();
         Picture pic = Load(png);
         ASSERT_EQ(pic.w, 360) << shot.name;
         ASSERT_EQ(pic.h, 640) << shot.name;
