@@ -660,34 +660,14 @@ void CheckClipEvents(const std::vector<ClipRef>& clips, const std::string& sourc
 }
 
 void FieldCodec<ControllerRef>::Assign(ControllerRef& out, const Json& v, BindContext& ctx) {
-    auto name = NameOf(v, ctx, "an animator name");
-    if (!name) {
-        if (v.is_null()) out = nullptr;  // a wrong value leaves the field as it was
-        return;
-    }
-    try {
-        out = AnimatorController::Load(*name);
-    } catch (const AnimatorError& e) {
-        ctx.Error(e.what());
-        return;
-    }
+    if (!AssignByName(out, v, ctx, "an animator name", AnimatorController::Load)) return;
     if (GameObject* o = ctx.object())
         CheckClipEvents(out->clips, "animator " + Quote(out->name) + " (" + out->file + ")", *o,
                         ctx);
 }
 
 void FieldCodec<ClipRef>::Assign(ClipRef& out, const Json& v, BindContext& ctx) {
-    auto name = NameOf(v, ctx, "a clip name");
-    if (!name) {
-        if (v.is_null()) out = nullptr;  // a wrong value leaves the field as it was
-        return;
-    }
-    try {
-        out = LoadClip(*name);
-    } catch (const AnimatorError& e) {
-        ctx.Error(e.what());
-        return;
-    }
+    if (!AssignByName(out, v, ctx, "a clip name", LoadClip)) return;
     if (GameObject* o = ctx.object())
         CheckClipEvents({out}, "clip " + Quote(out->name) + " (" + out->file + ")", *o, ctx);
 }

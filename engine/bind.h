@@ -1,6 +1,7 @@
 #pragma once
 // Filling component fields from template values, with errors that name the file,
 // the object path and the field.
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,24 @@ private:
 // A value that names something ("a sprite name"): the name, or nothing when the
 // value is null or (with an error reported) not a string.
 std::optional<std::string> NameOf(const Json& v, BindContext& ctx, std::string_view what);
+
+// Fills out with what load(name) gives for a value that names a data file,
+// reporting a load failure as the field's error. False when nothing was loaded.
+template <class Ref, class Loader>
+bool AssignByName(Ref& out, const Json& v, BindContext& ctx, std::string_view what, Loader load) {
+    auto name = NameOf(v, ctx, what);
+    if (!name) {
+        if (v.is_null()) out = nullptr;  // a wrong value leaves the field as it was
+        return false;
+    }
+    try {
+        out = load(*name);
+    } catch (const std::exception& e) {
+        ctx.Error(e.what());
+        return false;
+    }
+    return true;
+}
 
 // How a template value becomes a field of type T. Specialise for new field types.
 template <class T, class = void>

@@ -232,17 +232,7 @@ void Timeline::ClearCache() {
 }
 
 void FieldCodec<TimelineRef>::Assign(TimelineRef& out, const Json& v, BindContext& ctx) {
-    auto name = NameOf(v, ctx, "a timeline name");
-    if (!name) {
-        if (v.is_null()) out = nullptr;  // a wrong value leaves the field as it was
-        return;
-    }
-    try {
-        out = Timeline::Load(*name);
-    } catch (const AnimatorError& e) {
-        ctx.Error(e.what());
-        return;
-    }
+    if (!AssignByName(out, v, ctx, "a timeline name", Timeline::Load)) return;
     GameObject* self = ctx.object();
     if (!self) return;
     // Targets inside the template must be there; those from the scene roots may come later.
