@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/frame_stats.h"
 #include "app/game.h"
 #include "app/runner.h"
 #include "engine/application.h"
@@ -27,41 +28,18 @@ namespace vemra {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point t) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
+using stats::Clock;
+using stats::MsSince;
+using stats::Percentile;
 
 // Windowed time is real, but never more than this per frame, so a stall (a
 // breakpoint, a slow disk) does not leap the game ahead.
 constexpr float kMaxFrame = 1.0f / 15.0f;
 constexpr int kStatsFrames = 600;
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    auto i = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1;
-    return v[std::min(i, v.size() - 1)];
-}
 
 }  // namespace
 
-double MillisecondsSinceProcessStart() {
-    std::ifstream in("/proc/self/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Field 22, counted after the command name, which may hold spaces.
-    auto close = stat.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream fields(stat.substr(close + 2));
-    std::string f;
-    for (int i = 3; i <= 22 && fields >> f; ++i) {
-    }
-    double start_s = std::stod(f) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    return (static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9 - start_s) * 1000.0;
-}
 
 bool ParsePlayArgs(const std::vector<std::string>& args, PlayOptions& o, std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -217,7 +195,7 @@ int RunPlay(const PlayOptions& options) {
         return 1;
     }
     session.Render();
-    double startup_ms = MillisecondsSinceProcessStart();
+    double startup_ms = stats::MillisecondsSinceProcessStart();
 
     if (options.script) {
         int status = PlayScript(session, *options.script);

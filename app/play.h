@@ -68,7 +68,4 @@ private:
 // for an unknown name.
 bool BuildProbeScene(const std::string& name, Scene& scene);
 
-// Milliseconds since the process was started by the system.
-double MillisecondsSinceProcessStart();
-
 }  // namespace vemra
