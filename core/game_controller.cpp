@@ -38,6 +38,12 @@ uint8_t FadeAlpha(float t) {
     return static_cast<uint8_t>(std::clamp(static_cast<int>(t / GameController::FADE_TIME * 255.0f), 0, 255));
 }
 
+// The fade-in truncates after subtracting, so it mirrors the fade-out.
+uint8_t FadeInAlpha(float t) {
+    return static_cast<uint8_t>(
+        std::clamp(static_cast<int>(255.0f - t / GameController::FADE_TIME * 255.0f), 0, 255));
+}
+
 }  // namespace
 
 void GameController::SetDeathVoiceHook(VoiceHook hook) { death_voice() = std::move(hook); }
@@ -285,7 +291,7 @@ Routine GameController::SceneTransition(float delay, Handle<GameObject> old_stag
     co_await NextFrame();
 
     while (t < FADE_TIME) {
-        overlay.SetAlpha(static_cast<uint8_t>(255 - FadeAlpha(t)));
+        overlay.SetAlpha(FadeInAlpha(t));
         t += Time::deltaTime();
         co_await NextFrame();
     }

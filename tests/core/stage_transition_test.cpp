@@ -140,6 +140,15 @@ TEST_F(StageTransitionTest, OverlayIsTintedAndItsAlphaRisesThenFalls) {
     EXPECT_TRUE(std::is_sorted(alphas.begin(), peak));
     EXPECT_TRUE(std::is_sorted(peak, alphas.end(), std::greater<int>()));
     EXPECT_GT(alphas[alphas.size() / 4], 0);
+    // At 60 frames a second each half steps through t / 0.1 x 255 truncated; the
+    // fade-in truncates 255 minus that, so it mirrors the fade-out exactly.
+    const std::vector<int> fade_out = {0, 42, 85, 127, 170, 212};
+    const std::vector<int> fade_in = {255, 212, 170, 127, 85, 42};
+    std::vector<int> ramps = alphas;
+    ramps.erase(std::unique(ramps.begin(), ramps.end()), ramps.end());
+    std::vector<int> want = fade_out;
+    want.insert(want.end(), fade_in.begin(), fade_in.end());
+    EXPECT_EQ(ramps, want);
     // Gone at the end, with its collider.
     engine.RunFrames(1);
     EXPECT_FALSE(overlay());
