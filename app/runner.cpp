@@ -138,16 +138,20 @@ bool ParseNumber(const std::string& s, double& out) {
     return !in.fail() && in.eof() && std::isfinite(out) && out >= 0;
 }
 
+// A frame count beyond this does not convert to long.
+constexpr double kMaxFrames = 9.0e18;
+
 int CmdWait(Runner& r, const Runner::Args& a) {
     double s = 0;
-    if (a.size() != 1 || !ParseNumber(a[0], s)) return r.Fail(kRunScriptError, "wait needs seconds");
+    if (a.size() != 1 || !ParseNumber(a[0], s) || s * 60.0 > kMaxFrames)
+        return r.Fail(kRunScriptError, "wait needs seconds");
     r.AdvanceFrames(std::lround(s * 60.0));
     return kRunOk;
 }
 
 int CmdFrames(Runner& r, const Runner::Args& a) {
     double n = 0;
-    if (a.size() != 1 || !ParseNumber(a[0], n) || n != std::floor(n))
+    if (a.size() != 1 || !ParseNumber(a[0], n) || n != std::floor(n) || n > kMaxFrames)
         return r.Fail(kRunScriptError, "frames needs a whole number");
     r.AdvanceFrames(static_cast<long>(n));
     return kRunOk;

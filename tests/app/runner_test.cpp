@@ -36,6 +36,9 @@ TEST(RunnerTest, ExitStatusAndMessagesNameTheLine) {
         {"tap nowhere/at/all\n", kRunScriptError, "t.vr:1: no active object at 'nowhere/at/all'"},
         {"wait soon\n", kRunScriptError, "t.vr:1: wait needs seconds"},
         {"frames 1.5\n", kRunScriptError, "t.vr:1: frames needs a whole number"},
+        // Counts no frame counter can hold are refused, not run as nothing.
+        {"frames 1e30\n", kRunScriptError, "t.vr:1: frames needs a whole number"},
+        {"wait 1e30\n", kRunScriptError, "t.vr:1: wait needs seconds"},
         {"quit\nfly away\n", kRunOk, ""},
     };
     for (const auto& c : cases) {
