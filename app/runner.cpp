@@ -101,16 +101,7 @@ int Runner::RunLine(const std::string& raw, const std::string& where) {
     const std::string name = words.front();
     Args args(words.begin() + 1, words.end());
     auto it = commands().find(name);
-    if (it == commands().end()) {
-        // Commands of the language whose part of the game is not built yet.
-        static const char* const kPlanned[] = {"new", "continue", "title", "tap-handler", "select",
-                                               "yes", "no", "ok", "close", "pick", "goto", "step",
-                                               "set", "give", "get", "expect"};
-        for (const char* p : kPlanned)
-            if (name == p)
-                return Fail(kRunScriptError, "'" + name + "' is not available in this build yet");
-        return Fail(kRunScriptError, "unknown command '" + name + "'");
-    }
+    if (it == commands().end()) return Fail(kRunScriptError, "unknown command '" + name + "'");
     int status = it->second.command(*this, args);
     if (status == kRunScriptError && !it->second.usage.empty())
         err_ << "  usage: " << it->second.usage << std::endl;
