@@ -66,8 +66,8 @@ public:
     static constexpr float SHAFT_SOUND_VOLUME = 0.5f;
     static constexpr float SHAKE_TIME = 3.2f;
     static constexpr int SHAKE_FLASHES = 60;
-    // The design's half unit at 100 design units to the unit.
-    static constexpr float SHAKE_DEPTH = -50.0f;
+    // Half a design unit, shaken 60 times while the shaft moves: a rumble.
+    static constexpr float SHAKE_DEPTH = -0.5f;
 
     void OnAcquire() override;
     void OnClickItemStore();

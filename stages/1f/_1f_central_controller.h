@@ -26,8 +26,8 @@ public:
     static constexpr float YAGAMI_DEATH_DELAY = 3.0f;
     static constexpr float TILT_TIME = 3.2f;
     static constexpr int TILT_FLASHES = 60;
-    // The design's one unit down, at 100 design units to the unit.
-    static constexpr float TILT_DEPTH = -100.0f;
+    // One design unit down, shaken 60 times: a vibration, not a lurch.
+    static constexpr float TILT_DEPTH = -1.0f;
 
     void OnClickPowerCable();
 
