@@ -119,6 +119,8 @@ bool PlaySession::paused() const { return window_->paused(); }
 void PlaySession::Update(float dt) {
     auto t0 = Clock::now();
     window_->PollEvents(engine_->input());
+    // Sound holds with the game while the window is away.
+    engine_->audio().SetDevicePaused(window_->paused());
     if (!window_->paused() && !closed()) engine_->Frame(std::min(dt, kMaxFrame));
     times_.logic_ms = MsSince(t0);
 }

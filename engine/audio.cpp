@@ -402,6 +402,21 @@ void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {
     }
 }
 
+void AudioSystem::SetDevicePaused(bool paused) {
+    if (paused == device_paused_) return;
+    device_paused_ = paused;
+    for (auto& h : sources_) {
+        auto* s = h.get();
+        if (!s) continue;
+        auto apply = [&](const AudioSource::Play_& p) {
+            if (p.voice) output_->SetPaused(p.voice, paused || s->paused_);
+        };
+        apply(s->main_);
+        for (const auto& shot : s->shots_) apply(shot);
+    }
+    output_->Update();
+}
+
 NullAudioOutput* AudioSystem::nullOutput() { return dynamic_cast<NullAudioOutput*>(output_.get()); }
 
 std::vector<AudioSource*> AudioSystem::activeSources() const {

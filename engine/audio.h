@@ -182,6 +182,10 @@ public:
     // Replaces the output (the window installs the device one). Sources that
     // play are started again on the new output where they are.
     void SetOutput(std::unique_ptr<AudioOutput> output);
+    // Holds every voice on the device (the window minimised, the app in the
+    // background) without touching the sources, and lets them go on again.
+    void SetDevicePaused(bool paused);
+    bool devicePaused() const { return device_paused_; }
     // The null output, when that is what is installed (tests).
     NullAudioOutput* nullOutput();
 
@@ -197,6 +201,7 @@ private:
     std::unique_ptr<AudioOutput> output_;
     std::vector<Handle<AudioSource>> sources_;
     float listener_volume_ = 1;
+    bool device_paused_ = false;
 };
 
 // The output for windowed play, made by the backend: the sound device, or the

@@ -298,3 +298,32 @@ TEST(DeviceAudio, FallsBackOrPlaysWithoutFuss) {
 
 }  // namespace
 }  // namespace vemra
+
+namespace vemra {
+namespace {
+
+TEST(AudioDeviceTest, DevicePauseHoldsEveryVoiceAndKeepsSourcesAsTheyWere) {
+    Engine engine;
+    AudioClips::Add(AudioClip{"hum", 2.0f, ""});
+    AudioClips::Add(AudioClip{"buzz", 2.0f, ""});
+    auto* a = GameObject::Create("a")->AddComponent<AudioSource>();
+    auto* b = GameObject::Create("b")->AddComponent<AudioSource>();
+    a->clip = AudioClips::Get("hum");
+    a->loop = true;
+    a->Play();
+    b->PlayOneShot("buzz");
+    b->Pause();
+    engine.RunFrames(1);
+    NullAudioOutput* out = engine.audio().nullOutput();
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(out->voices().size(), 2u);
+    engine.audio().SetDevicePaused(true);
+    for (const auto& v : out->voices()) EXPECT_TRUE(v.paused) << v.clip;
+    EXPECT_TRUE(a->isPlaying());  // the game's view is unchanged
+    engine.audio().SetDevicePaused(false);
+    for (const auto& v : out->voices())
+        EXPECT_EQ(v.paused, v.clip == "buzz") << v.clip;  // the game's own pause stays
+}
+
+}  // namespace
+}  // namespace vemra
