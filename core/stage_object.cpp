@@ -3,8 +3,9 @@
 namespace vemra {
 
 VEMRA_REGISTER(StageObject) {
-    t.field("goBase", &StageObject::goBase);
-    t.field("goArrow", &StageObject::goArrow);
+    VEMRA_FIELDS(StageObject, goBase, goArrow);
+    // Every room has them under these names; a template names them only to differ.
+    t.fallback("goBase", "base").fallback("goArrow", "arrows");
 }
 
 }  // namespace vemra

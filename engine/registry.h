@@ -4,10 +4,20 @@
 // events call (no argument, or one int, float or string).
 //
 //   class Door : public Component { VEMRA_COMPONENT(Door) ... };
-//   VEMRA_REGISTER(Door) { t.field("goKnob", &Door::goKnob); t.method("OnClickDoor", &Door::OnClickDoor); }
+//   VEMRA_REGISTER(Door) {
+//       VEMRA_FIELDS(Door, goKnob, animDoor);     // registered by member name
+//       VEMRA_METHODS(Door, OnClickDoor);
+//       t.field("sprite_open", &Door::spOpen);    // where the template's name differs
+//       t.optional({"animDoor"});                 // a template may leave it unset
+//   }
+//
+// Reference fields (objects, components and arrays of them) are required: the
+// template checks report one left unset unless it is optional or has a fallback.
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -25,12 +35,26 @@ enum class ArgKind { None, Int, Float, String };
 struct FieldInfo {
     std::string name;
     std::function<void(Component&, const Json&, BindContext&)> assign;
+    bool reference = false;  // an object or component handle, or an array of them
+    bool optional = false;   // a template may leave it unset
+    std::string fallback;    // the path bound when a template leaves it unset
 };
+
+template <class F>
+struct IsReferenceField : std::false_type {};
+template <class T>
+struct IsReferenceField<Handle<T>> : std::true_type {};
+template <class T>
+struct IsReferenceField<std::vector<Handle<T>>> : std::true_type {};
 
 struct MethodInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
     std::function<void(Component&, const MethodArg&)> call;
+    // A tap that leads out of the room: the kind of way ("doors", "up", ...; empty:
+    // none), and whether its id argument is converted by the shaft's height first.
+    std::string exit_kind;
+    bool exit_converted = false;
 };
 
 // Parses "Name", "Name(3)", "Name(0.5)" or "Name(text)" for a method taking arg.
@@ -77,50 +101,89 @@ public:
     template <class C, class F>
     TypeBuilder& field(std::string name, F C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.fields_.push_back({name, [member, name](Component& c, const Json& v, BindContext& ctx) {
-                                     ctx.SetField(name);
-                                     FieldCodec<F>::Assign(static_cast<T&>(c).*member, v, ctx);
-                                 }});
+        FieldInfo f;
+        f.name = name;
+        f.assign = [member, name](Component& c, const Json& v, BindContext& ctx) {
+            ctx.SetField(name);
+            FieldCodec<F>::Assign(static_cast<T&>(c).*member, v, ctx);
+        };
+        f.reference = IsReferenceField<F>::value;
+        info_.fields_.push_back(std::move(f));
+        return *this;
+    }
+
+    // Marks registered fields (own or inherited) that a template may leave unset.
+    TypeBuilder& optional(std::initializer_list<std::string_view> names) {
+        for (std::string_view n : names) Registered(n).optional = true;
+        return *this;
+    }
+    // Marks a registered method as a way out whose int argument is the target, so
+    // the template checks see every exit. kind "direction" takes the tapped
+    // object's name (left, right, up, down).
+    TypeBuilder& exit(std::string_view method, std::string kind, bool converted = false) {
+        for (auto& m : info_.methods_)
+            if (m.name == method) {
+                m.exit_kind = std::move(kind);
+                m.exit_converted = converted;
+                return *this;
+            }
+        throw std::logic_error(info_.name_ + ": no method '" + std::string(method) + "' to mark");
+    }
+    // The path a reference field is bound to when a template leaves it unset.
+    TypeBuilder& fallback(std::string_view name, std::string path) {
+        Registered(name).fallback = std::move(path);
         return *this;
     }
 
     template <class C>
     TypeBuilder& method(std::string name, void (C::*fn)()) {
-        info_.methods_.push_back({name, ArgKind::None, [fn](Component& c, const MethodArg&) {
+        AddMethod(std::move(name), ArgKind::None, [fn](Component& c, const MethodArg&) {
                                       (static_cast<T&>(c).*fn)();
-                                  }});
+                                  });
         return *this;
     }
     template <class C>
     TypeBuilder& method(std::string name, void (C::*fn)(int)) {
-        info_.methods_.push_back({name, ArgKind::Int, [fn](Component& c, const MethodArg& a) {
+        AddMethod(std::move(name), ArgKind::Int, [fn](Component& c, const MethodArg& a) {
                                       (static_cast<T&>(c).*fn)(std::get<int>(a));
-                                  }});
+                                  });
         return *this;
     }
     template <class C>
     TypeBuilder& method(std::string name, void (C::*fn)(float)) {
-        info_.methods_.push_back({name, ArgKind::Float, [fn](Component& c, const MethodArg& a) {
+        AddMethod(std::move(name), ArgKind::Float, [fn](Component& c, const MethodArg& a) {
                                       (static_cast<T&>(c).*fn)(std::get<float>(a));
-                                  }});
+                                  });
         return *this;
     }
     template <class C>
     TypeBuilder& method(std::string name, void (C::*fn)(const std::string&)) {
-        info_.methods_.push_back({name, ArgKind::String, [fn](Component& c, const MethodArg& a) {
+        AddMethod(std::move(name), ArgKind::String, [fn](Component& c, const MethodArg& a) {
                                       (static_cast<T&>(c).*fn)(std::get<std::string>(a));
-                                  }});
+                                  });
         return *this;
     }
     template <class C>
     TypeBuilder& method(std::string name, void (C::*fn)(std::string)) {
-        info_.methods_.push_back({name, ArgKind::String, [fn](Component& c, const MethodArg& a) {
+        AddMethod(std::move(name), ArgKind::String, [fn](Component& c, const MethodArg& a) {
                                       (static_cast<T&>(c).*fn)(std::get<std::string>(a));
-                                  }});
+                                  });
         return *this;
     }
 
 private:
+    void AddMethod(std::string name, ArgKind kind, std::function<void(Component&, const MethodArg&)> call) {
+        MethodInfo m;
+        m.name = std::move(name);
+        m.arg = kind;
+        m.call = std::move(call);
+        info_.methods_.push_back(std::move(m));
+    }
+    FieldInfo& Registered(std::string_view name) {
+        for (auto& f : info_.fields_)
+            if (f.name == name) return f;
+        throw std::logic_error(info_.name_ + ": no field '" + std::string(name) + "' to mark");
+    }
     TypeInfo& info_;
 };
 
@@ -169,3 +232,19 @@ private:
     }                                                                                  \
     [[maybe_unused]] static const bool vemra_registered_##T = (T::StaticType(), true); \
     static void vemra_describe_##T([[maybe_unused]] ::vemra::TypeBuilder<T>& t)
+
+// VEMRA_FIELDS(T, a, b) and VEMRA_METHODS(T, OnClickA, OnClickB) inside a
+// VEMRA_REGISTER block register members under their own names.
+#define VEMRA_PARENS_ ()
+#define VEMRA_EXPAND_(...) VEMRA_EXPAND3_(VEMRA_EXPAND3_(VEMRA_EXPAND3_(VEMRA_EXPAND3_(__VA_ARGS__))))
+#define VEMRA_EXPAND3_(...) VEMRA_EXPAND2_(VEMRA_EXPAND2_(VEMRA_EXPAND2_(VEMRA_EXPAND2_(__VA_ARGS__))))
+#define VEMRA_EXPAND2_(...) VEMRA_EXPAND1_(VEMRA_EXPAND1_(VEMRA_EXPAND1_(VEMRA_EXPAND1_(__VA_ARGS__))))
+#define VEMRA_EXPAND1_(...) __VA_ARGS__
+#define VEMRA_FOR_EACH_(macro, T, ...) __VA_OPT__(VEMRA_EXPAND_(VEMRA_FOR_EACH_STEP_(macro, T, __VA_ARGS__)))
+#define VEMRA_FOR_EACH_STEP_(macro, T, first, ...) \
+    macro(T, first) __VA_OPT__(VEMRA_FOR_EACH_AGAIN_ VEMRA_PARENS_(macro, T, __VA_ARGS__))
+#define VEMRA_FOR_EACH_AGAIN_() VEMRA_FOR_EACH_STEP_
+#define VEMRA_FIELD_(T, m) t.field(#m, &T::m);
+#define VEMRA_METHOD_(T, m) t.method(#m, &T::m);
+#define VEMRA_FIELDS(T, ...) VEMRA_FOR_EACH_(VEMRA_FIELD_, T, __VA_ARGS__)
+#define VEMRA_METHODS(T, ...) VEMRA_FOR_EACH_(VEMRA_METHOD_, T, __VA_ARGS__)

@@ -74,10 +74,10 @@ void _1f_central_west_controller::OnClickLockBar() {
     });
 }
 
-void _1f_central_west_controller::OnClickDoor() {
+void _1f_central_west_controller::OnClickDoor(int nStage) {
     if (!Status().backyard_door_unlock) return;
     if (animDoor) animDoor->SetTrigger("open");
-    ChangeStage(DOOR_TARGET, 0);
+    ChangeStage(nStage, 0);
 }
 
 void _1f_central_west_controller::OnClickGirl(int nDollIndex) {

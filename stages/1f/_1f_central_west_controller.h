@@ -19,7 +19,6 @@ public:
     Handle<GameObject> goArrowUp;
     Handle<GameObject> goStairsBlockOverlay;
 
-    static constexpr int DOOR_TARGET = 4;
     static constexpr int SOUND_LOCK_BAR = 110;
     static constexpr int SOUND_INHALANT = 111;
     static constexpr float BAR_MOVE_TIME = 1.0f;
@@ -29,7 +28,7 @@ public:
     static constexpr Vec2 BAR_PUSHED_TO{-98.5f, -36.0f};
 
     void OnClickLockBar();
-    void OnClickDoor();
+    void OnClickDoor(int nStage);
     void OnClickGirl(int nDollIndex);
 
 protected:

@@ -18,6 +18,7 @@ VEMRA_REGISTER(_1f_maingate_controller) {
     t.field("goDoor", &_1f_maingate_controller::goDoor);
     t.method("OnClickSecurity", &_1f_maingate_controller::OnClickSecurity);
     t.method("OnClickDoor", &_1f_maingate_controller::OnClickDoor);
+    t.exit("OnClickDoor", "doors", true);
 }
 
 void _1f_maingate_controller::_Start() {
@@ -36,7 +37,7 @@ void _1f_maingate_controller::OnClickSecurity() {
     if (goSecurity_Slit) goSecurity_Slit->SetActive(true);
 }
 
-void _1f_maingate_controller::OnClickDoor() {
+void _1f_maingate_controller::OnClickDoor(int nStage) {
     if (!goDoor) return;
     auto* anim = goDoor->GetComponent<Animator>();
     if (!Status().maingate_open) {
@@ -48,10 +49,7 @@ void _1f_maingate_controller::OnClickDoor() {
     if (anim) anim->SetTrigger("on");
     Tweens::DelayedCall(
         DOOR_CHANGE_DELAY,
-        [] {
-            const int id = ShaftStageID::Instance().Convert(DOOR_TARGET);
-            ChangeStage(id > 0 ? id : DOOR_TARGET, 0);
-        },
+        [nStage] { ChangeStage(ShaftStageID::Instance().ConvertStageID(nStage), 0); },
         this);
 }
 

@@ -15,11 +15,11 @@ public:
     Handle<GameObject> goSecurity_Slit;
     Handle<GameObject> goDoor;         // with an animator and a collider
 
-    static constexpr int DOOR_TARGET = 8;
     static constexpr float DOOR_CHANGE_DELAY = 0.2f;
 
     void OnClickSecurity();
-    void OnClickDoor();
+    // nStage as the shaft's normal height has it; converted when the gate opens.
+    void OnClickDoor(int nStage);
 
 protected:
     void _Start() override;

@@ -11,13 +11,13 @@ VEMRA_REGISTER(_1f_spiral_up_controller) {
     t.method("OnClickDoor", &_1f_spiral_up_controller::OnClickDoor);
 }
 
-void _1f_spiral_up_controller::OnClickDoor() {
+void _1f_spiral_up_controller::OnClickDoor(int nStage) {
     if (!ground_floor::Status().backyard_door_unlock) {
         if (animDoor) animDoor->SetTrigger("gacha");
         return;
     }
     if (animDoor) animDoor->SetTrigger("open");
-    ground_floor::ChangeStage(DOOR_TARGET, 0);
+    ground_floor::ChangeStage(nStage, 0);
 }
 
 }  // namespace vemra

@@ -12,9 +12,7 @@ class _1f_spiral_up_controller : public StageObject {
 public:
     Handle<Animator> animDoor;
 
-    static constexpr int DOOR_TARGET = 10;
-
-    void OnClickDoor();
+    void OnClickDoor(int nStage);
 
 protected:
     void _Start() override {}

@@ -8,16 +8,11 @@
 namespace vemra {
 
 VEMRA_REGISTER(AnimationEvent) {
-    t.field("goActive", &AnimationEvent::goActive);
-    t.field("goDeactive", &AnimationEvent::goDeactive);
-    t.field("colToEnable", &AnimationEvent::colToEnable);
-    t.method("ActiveObject", &AnimationEvent::ActiveObject);
-    t.method("DeactiveObject", &AnimationEvent::DeactiveObject);
-    t.method("EnableCollider", &AnimationEvent::EnableCollider);
-    t.method("StartAnimation", &AnimationEvent::StartAnimation);
-    t.method("UIInteruptFree", &AnimationEvent::UIInteruptFree);
-    t.method("PlaySound", &AnimationEvent::PlaySound);
-    t.method("PlaySoundKeepVolume", &AnimationEvent::PlaySoundKeepVolume);
+    VEMRA_FIELDS(AnimationEvent, goActive, goDeactive, colToEnable);
+    // A relay is set up for the events its clips call, rarely all three.
+    t.optional({"goActive", "goDeactive", "colToEnable"});
+    VEMRA_METHODS(AnimationEvent, ActiveObject, DeactiveObject, EnableCollider, StartAnimation, UIInteruptFree,
+                  PlaySound, PlaySoundKeepVolume);
 }
 
 void AnimationEvent::ActiveObject() {

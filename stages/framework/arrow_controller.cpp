@@ -6,20 +6,12 @@ namespace vemra {
 
 struct ArrowControllerBinding {
     static void Describe(TypeBuilder<ArrowController>& t) {
-        t.field("stage_id_by_button_left", &ArrowController::stage_id_by_button_left);
-        t.field("stage_id_by_button_right", &ArrowController::stage_id_by_button_right);
-        t.field("stage_id_by_button_up", &ArrowController::stage_id_by_button_up);
-        t.field("stage_id_by_button_down", &ArrowController::stage_id_by_button_down);
-        t.field("goArrowLeft", &ArrowController::goArrowLeft);
-        t.field("goArrowRight", &ArrowController::goArrowRight);
-        t.field("goArrowUp", &ArrowController::goArrowUp);
-        t.field("goArrowDown", &ArrowController::goArrowDown);
-        t.field("enable_all", &ArrowController::enable_all);
-        t.method("OnClickArrow", &ArrowController::OnClickArrow);
-        t.method("OnClickWayPoint_Left", &ArrowController::OnClickWayPoint_Left);
-        t.method("OnClickWayPoint_Right", &ArrowController::OnClickWayPoint_Right);
-        t.method("OnClickWayPoint_Up", &ArrowController::OnClickWayPoint_Up);
-        t.method("OnClickWayPoint_Down", &ArrowController::OnClickWayPoint_Down);
+        VEMRA_FIELDS(ArrowController, stage_id_by_button_left, stage_id_by_button_right, stage_id_by_button_up,
+                     stage_id_by_button_down, goArrowLeft, goArrowRight, goArrowUp, goArrowDown, enable_all);
+        // A direction without an arrow object is a way the room never has.
+        t.optional({"goArrowLeft", "goArrowRight", "goArrowUp", "goArrowDown"});
+        VEMRA_METHODS(ArrowController, OnClickArrow, OnClickWayPoint_Left, OnClickWayPoint_Right, OnClickWayPoint_Up,
+                      OnClickWayPoint_Down);
         t.method("SetActive_Left", &ArrowController::SetActiveLeftFlag);
         t.method("SetActive_Right", &ArrowController::SetActiveRightFlag);
         t.method("SetActive_Up", &ArrowController::SetActiveUpFlag);

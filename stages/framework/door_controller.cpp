@@ -7,9 +7,8 @@
 namespace vemra {
 
 VEMRA_REGISTER(DoorController) {
-    t.field("animDoor", &DoorController::animDoor);
-    t.method("OnOpenDoor", &DoorController::OnOpenDoor);
-    t.method("OnOpenDoor_Glass", &DoorController::OnOpenDoor_Glass);
+    VEMRA_FIELDS(DoorController, animDoor);
+    VEMRA_METHODS(DoorController, OnOpenDoor, OnOpenDoor_Glass);
 }
 
 void DoorController::OnOpenDoor(int nStage) { Open(nStage, SOUND_DOOR); }

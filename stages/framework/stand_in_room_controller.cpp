@@ -10,14 +10,10 @@ namespace vemra {
 
 VEMRA_REGISTER(StandInRoomController) {
     t.base<StageObject>();
-    t.field("goStageViews", &StandInRoomController::goStageViews);
-    t.field("view_stage_ids", &StandInRoomController::view_stage_ids);
-    t.field("goAtHeight0", &StandInRoomController::goAtHeight0);
-    t.field("goAtHeight1", &StandInRoomController::goAtHeight1);
-    t.field("goAtHeight2", &StandInRoomController::goAtHeight2);
-    t.method("OnClickWithoutStep", &StandInRoomController::OnClickWithoutStep);
-    t.method("OnClickTelepod", &StandInRoomController::OnClickTelepod);
-    t.method("OnClickThen", &StandInRoomController::OnClickThen);
+    VEMRA_FIELDS(StandInRoomController, goStageViews, view_stage_ids, goAtHeight0, goAtHeight1, goAtHeight2);
+    // Only shared rooms have views, only rooms by the shaft ways at some heights.
+    t.optional({"goStageViews", "goAtHeight0", "goAtHeight1", "goAtHeight2"});
+    VEMRA_METHODS(StandInRoomController, OnClickWithoutStep, OnClickTelepod, OnClickThen);
 }
 
 void StandInRoomController::_Start() {

@@ -22,6 +22,7 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/registry.h"
 #include "engine/templates.h"
 #include "stages/framework/building_map.h"
 
@@ -57,6 +58,7 @@ struct TemplateFacts {
     std::vector<TemplateExit> exits;
     std::vector<std::pair<int, std::string>> mirai_stage_ids;  // MiraiDoorController.stage_id, path
     bool stand_in = false;
+    std::string controller;  // the root's room controller
 };
 
 const char* const kDirections[] = {"left", "right", "up", "down"};
@@ -101,6 +103,7 @@ void Walk(const Json& node, const std::string& path, TemplateFacts& facts,
     if (node.contains("components"))
         for (const auto& [type, fields] : node["components"].items()) {
             if (type == "StandInRoomController" && path.empty()) facts.stand_in = true;
+            if (path.empty() && facts.controller.empty()) facts.controller = type;
             if (type == "ArrowController" || type == "ShaftArrowController")
                 for (const char* d : kDirections) {
                     const std::string dir = d;
@@ -121,7 +124,12 @@ void Walk(const Json& node, const std::string& path, TemplateFacts& facts,
             std::string kind;
             bool shaft = false;
             const std::string name = node.value("name", std::string());
-            if (ExitOfTap(method, name, kind, shaft) && !arg.empty() &&
+            const MethodInfo* marked = nullptr;
+            if (const TypeInfo* room = Registry::Get().Find(facts.controller)) marked = room->FindMethod(method);
+            const bool is_exit = marked && !marked->exit_kind.empty()
+                                     ? (kind = marked->exit_kind, shaft = marked->exit_converted, true)
+                                     : ExitOfTap(method, name, kind, shaft);
+            if (is_exit && !arg.empty() &&
                 arg.find_first_not_of("0123456789") == std::string::npos) {
                 if (shaft && arrow_dirs.count(path)) kind = arrow_dirs[path];
                 facts.exits.push_back({kind, std::stoi(arg), shaft, path});
