@@ -127,7 +127,8 @@ void RoutineScheduler::StopAll(const Component& owner) {
 void RoutineScheduler::StopEverything() {
     for (auto& e : entries_) e->stopped = true;
     // Entries being resumed stay alive through the resumer's own reference.
-    entries_.clear();
+    std::vector<std::shared_ptr<RoutineEntry>> stopped;
+    stopped.swap(entries_);
 }
 
 void RoutineScheduler::Run() {
@@ -149,7 +150,11 @@ void RoutineScheduler::Run() {
         if (p.until && !p.until()) continue;
         Resume(*e);
     }
-    std::erase_if(entries_, [](const auto& e) { return e->stopped || e->root.done(); });
+    // Finished frames are destroyed only once the list is whole again: their locals'
+    // destructors may start or stop routines.
+    std::vector<std::shared_ptr<RoutineEntry>> running, finished;
+    for (auto& e : entries_) (e->stopped || e->root.done() ? finished : running).push_back(std::move(e));
+    entries_.swap(running);
 }
 
 RoutineRef StartRoutine(Component& owner, Routine routine) {

@@ -234,8 +234,39 @@ bool UIController::MenuButtonInteractable() const {
 }
 
 void UIController::InterceptInput(bool on) {
+    plain_intercept_ = on;
+    ApplyIntercept();
+}
+
+InputLock UIController::LockInput() {
+    const bool was_free = *input_locks_ == 0;
+    ++*input_locks_;
+    if (was_free) ApplyIntercept();
+    return InputLock(Handle<UIController>(this), input_locks_);
+}
+
+void UIController::ApplyIntercept() {
+    const bool on = plain_intercept_ || *input_locks_ > 0;
     if (GameObject* blocker = goIntercept.get()) blocker->SetActive(on);
     EnableHeaderButtons(!on);
+}
+
+InputLock& InputLock::operator=(InputLock&& o) noexcept {
+    if (this != &o) {
+        Release();
+        ui_ = std::move(o.ui_);
+        count_ = std::move(o.count_);
+        o.count_.reset();
+    }
+    return *this;
+}
+
+void InputLock::Release() {
+    auto count = count_.lock();
+    count_.reset();
+    if (!count) return;
+    if (--*count == 0)
+        if (UIController* ui = ui_.get()) ui->ApplyIntercept();
 }
 
 bool UIController::IsMainIntercept() const {

@@ -7,6 +7,7 @@
 //
 // Open windows are found by their tags each time (FindOpenWindow), never kept.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/singleton.h"
 #include "engine/ui.h"
 #include "inventory/item_hud.h"
+#include "ui/input_lock.h"
 
 namespace vemra {
 
@@ -63,7 +65,11 @@ public:
     void UpdateStep(int step_count) override;
     void UpdateGirlLife();
     void UpdateGirlLife(int girl_id) override;
+    // The plain hold of the interceptor, for the front end, the endings and callers
+    // by name: on until turned off, whoever turned it on.
     void InterceptInput(bool on) override;
+    // A counted hold for rooms, routines and relays (see InputLock).
+    InputLock LockInput();
     bool IsMainIntercept() const;
     // InterceptInput for callers that reach the HUD by method name (a 0/1 flag).
     void InterceptInputFlag(int on) { InterceptInput(on != 0); }
@@ -109,13 +115,19 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend class InputLock;
     void SelectItemSlot(int slot, bool on);
+    // Shows the interceptor while any hold is on, and locks the header with it.
+    void ApplyIntercept();
     // Makes a window from pf under the dialog layer: refused (nullptr, nothing
     // played) when guarded and a window tagged "iteminfo" is open; plays sound
     // (none when 0) and writes text into the window's first text element.
     GameObject* OpenWindow(const std::string& pf, bool guarded, int sound, const std::string* text);
     void PlaySound(int clip);
     bool MenuButtonInteractable() const;
+
+    bool plain_intercept_ = false;
+    std::shared_ptr<int> input_locks_ = std::make_shared<int>(0);
 };
 
 }  // namespace vemra

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/stage_object.h"
+#include "engine/routine.h"
 
 namespace vemra {
 
@@ -26,7 +27,6 @@ public:
     static constexpr float YAGAMI_DEATH_DELAY = 3.0f;
     static constexpr float TILT_TIME = 3.2f;
     static constexpr int TILT_FLASHES = 60;
-    // One design unit down, shaken 60 times: a vibration, not a lurch.
     static constexpr float TILT_DEPTH = -1.0f;
 
     void OnClickPowerCable();
@@ -36,9 +36,8 @@ protected:
     void OnDisable() override;
 
 private:
-    void ShowCable(bool attached);
-    void TiltBase();
-    void SetUpperShaft(const char* trigger);
+    // Input waits while the room shakes; the arrows come back after.
+    Routine TiltBase();
 };
 
 }  // namespace vemra

@@ -16,9 +16,6 @@ public:
 
 protected:
     void _Start() override;
-
-private:
-    void EnableBar(bool enable);
 };
 
 }  // namespace vemra

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/stage_object.h"
+#include "engine/routine.h"
 
 namespace vemra {
 
@@ -36,7 +37,7 @@ protected:
     void _Destroy() override;
 
 private:
-    GameObject* Doll(int index) const;
+    Routine PushBarAway();
 };
 
 }  // namespace vemra

@@ -3,6 +3,7 @@
 // the gate leads into the central hall, or to whatever stands there when the shaft
 // has sunk.
 #include "core/stage_object.h"
+#include "engine/routine.h"
 
 namespace vemra {
 
@@ -23,6 +24,9 @@ public:
 
 protected:
     void _Start() override;
+
+private:
+    Routine GoThrough(int nStage);
 };
 
 }  // namespace vemra

@@ -1,23 +1,25 @@
 #include "stages/1f/_1f_spiral_up_controller.h"
 
-#include "engine/animator.h"
-#include "stages/1f/ground_floor.h"
+#include "stages/framework/room.h"
 
 namespace vemra {
 
+using namespace room;
+
 VEMRA_REGISTER(_1f_spiral_up_controller) {
     t.base<StageObject>();
-    t.field("animDoor", &_1f_spiral_up_controller::animDoor);
-    t.method("OnClickDoor", &_1f_spiral_up_controller::OnClickDoor);
+    VEMRA_FIELDS(_1f_spiral_up_controller, animDoor);
+    VEMRA_METHODS(_1f_spiral_up_controller, OnClickDoor);
+    t.exit("OnClickDoor", "doors");
 }
 
 void _1f_spiral_up_controller::OnClickDoor(int nStage) {
-    if (!ground_floor::Status().backyard_door_unlock) {
-        if (animDoor) animDoor->SetTrigger("gacha");
+    if (!Status().backyard_door_unlock) {
+        Trigger(animDoor, "gacha");
         return;
     }
-    if (animDoor) animDoor->SetTrigger("open");
-    ground_floor::ChangeStage(nStage, 0);
+    Trigger(animDoor, "open");
+    ChangeStage(nStage);
 }
 
 }  // namespace vemra

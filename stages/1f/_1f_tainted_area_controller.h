@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/stage_object.h"
+#include "engine/routine.h"
 
 namespace vemra {
 
@@ -19,6 +20,8 @@ public:
 
     // One past Config::POT_FLOWER_GROW_LV1: the ivy is grown from here on.
     static constexpr int IVY_GROWN_STEP = 9;
+    static constexpr int IVY_YOUNG = 0, IVY_GROWN = 1, IVY_PURIFIED = 2;
+    static constexpr int TAINTED_WATER = 0, CLEAN_WATER = 1;
     static constexpr int SOUND_POND = 20;
     static constexpr float POND_FADE_TIME = 2.0f;
     static constexpr float FIRST_BUD_DELAY = 1.0f;
@@ -31,8 +34,8 @@ protected:
     void _Start() override;
 
 private:
-    GameObject* At(const std::vector<Handle<GameObject>>& list, std::size_t i) const;
-    void OpenBud(std::size_t i) const;
+    // The buds open one after the other and the purified ivy fades in.
+    Routine Bloom();
 };
 
 }  // namespace vemra

@@ -33,10 +33,8 @@ void AnimationEvent::StartAnimation() {
 }
 
 void AnimationEvent::UIInteruptFree() {
-    if (UIController* ui = UIController::Find()) {
-        ui->InterceptInput(false);
-        ui->EnableMenuButton(true);
-    }
+    input_lock_.Release();
+    if (UIController* ui = UIController::Find()) ui->EnableMenuButton(true);
 }
 
 void AnimationEvent::PlaySound(int nSound) {

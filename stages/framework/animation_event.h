@@ -2,6 +2,7 @@
 // Relays that animation clips call at marked frames: show or hide an object,
 // enable a collider, start the next animation, free the HUD, play a sound.
 #include "engine/registry.h"
+#include "ui/input_lock.h"
 
 namespace vemra {
 
@@ -19,10 +20,16 @@ public:
     void EnableCollider();
     // Triggers "on" on goActive's animator, if goActive is shown.
     void StartAnimation();
-    // Ends the HUD's input interception and brings the menu button back.
+    // Keeps input blocked until a clip calls UIInteruptFree or the relay goes.
+    void HoldInput(InputLock lock) { input_lock_ = std::move(lock); }
+    // Releases the relay's own hold on input and brings the menu button back;
+    // a hold of the room's or anyone else's stays.
     void UIInteruptFree();
     void PlaySound(int nSound);
     void PlaySoundKeepVolume(int nSound);
+
+private:
+    InputLock input_lock_;
 };
 
 }  // namespace vemra

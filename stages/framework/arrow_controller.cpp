@@ -81,4 +81,13 @@ void ArrowController::SetActive_Right(bool active) { SetWay(goArrowRight, enable
 void ArrowController::SetActive_Up(bool active) { SetWay(goArrowUp, enable_button_up, active); }
 void ArrowController::SetActive_Down(bool active) { SetWay(goArrowDown, enable_button_down, active); }
 
+bool ArrowController::SetActiveArrow(const GameObject& arrow, bool active) {
+    if (goArrowLeft.get() == &arrow) SetActive_Left(active);
+    else if (goArrowRight.get() == &arrow) SetActive_Right(active);
+    else if (goArrowUp.get() == &arrow) SetActive_Up(active);
+    else if (goArrowDown.get() == &arrow) SetActive_Down(active);
+    else return false;
+    return true;
+}
+
 }  // namespace vemra

@@ -54,6 +54,8 @@ public:
     void SetActive_Right(bool active);
     void SetActive_Up(bool active);
     void SetActive_Down(bool active);
+    // SetActive_… of the direction whose arrow object this is; false when none is.
+    bool SetActiveArrow(const GameObject& arrow, bool active);
 
 protected:
     void Start() override;

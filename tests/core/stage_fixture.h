@@ -21,6 +21,7 @@
 #include "engine/scene.h"
 #include "engine/sprite_library.h"
 #include "engine/store.h"
+#include "tests/support/tap.h"
 
 namespace vemra {
 
@@ -97,13 +98,7 @@ protected:
         return -1;
     }
 
-    void Tap(GameObject& o) {
-        Vec2 p;
-        Input::ScreenPointOf(o, p);
-        engine.input().PointerDown(p);
-        engine.input().PointerUp(p);
-        engine.RunFrames(1);
-    }
+    void Tap(GameObject& o) { test::Tap(engine, &o); }
 
     Engine engine;
     RecordingHud* hud = nullptr;

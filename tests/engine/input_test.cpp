@@ -7,6 +7,7 @@
 #include "engine/registry.h"
 #include "engine/templates.h"
 #include "engine/ui.h"
+#include "tests/support/tap.h"
 
 namespace vemra {
 
@@ -29,12 +30,7 @@ namespace {
 
 class InputTest : public ::testing::Test {
 protected:
-    void Tap(Vec2 design) {
-        Vec2 screen = Canvas::CanvasToScreen(design);
-        engine.input().PointerDown(screen);
-        engine.input().PointerUp(screen);
-        engine.RunFrames(1);
-    }
+    void Tap(Vec2 design) { test::TapAtScreen(engine, Canvas::CanvasToScreen(design)); }
     Engine engine;
 };
 

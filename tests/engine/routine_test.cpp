@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "engine/rumble.h"
 #include "engine/time.h"
 
 namespace vemra {
@@ -112,6 +114,38 @@ TEST_F(RoutineTest, InactiveOwnerCannotStartOne) {
     RoutineRef ref = StartRoutine(*owner, Forever(ticks));
     EXPECT_FALSE(ref.running());
     EXPECT_EQ(ticks, 0);
+}
+
+Routine RumbleThenMark(GameObject* base, bool& done) {
+    co_await Rumble(base, -1, 1.0, 10);
+    done = true;
+}
+
+// A rumble vibrates the base between its rest and the depth, then rests at the
+// origin; stopped half-way, with its owner gone, it rests there too.
+TEST_F(RoutineTest, RumbleShakesTheBaseAndLeavesItAtRest) {
+    GameObject* base = GameObject::Create("base");
+    base->SetLocalPosition({3, 4});
+    float lowest = 0;
+    bool done = false;
+    StartRoutine(*owner, RumbleThenMark(base, done));
+    EXPECT_EQ(base->localPosition().x, 0) << "starts from the room's origin";
+    for (int i = 0; i < 50; ++i) {
+        engine.RunFrames(1);
+        lowest = std::min(lowest, base->localPosition().y);
+        EXPECT_LE(base->localPosition().y, 0);
+        EXPECT_GE(base->localPosition().y, -1);
+    }
+    EXPECT_LT(lowest, -0.5f);
+    engine.RunFrames(20);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(base->localPosition(), Vec2(0, 0));
+
+    StartRoutine(*owner, RumbleThenMark(base, done));
+    engine.RunFrames(7);
+    Destroy(object);
+    engine.RunFrames(2);
+    EXPECT_EQ(base->localPosition(), Vec2(0, 0)) << "stopped with its owner, at rest";
 }
 
 }  // namespace

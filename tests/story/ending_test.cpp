@@ -15,6 +15,7 @@
 #include "inventory/item_manager.h"
 #include "sound/audio_manager.h"
 #include "story/epilogue_controller.h"
+#include "tests/support/tap.h"
 #include "ui/game_end_controller.h"
 #include "text/system_lang.h"
 #include "ui/ui_controller.h"
@@ -49,13 +50,7 @@ protected:
         panel = engine.scene().Find("HUD/GameOver");
     }
 
-    void Tap(GameObject* o) {
-        Vec2 p;
-        Input::ScreenPointOf(*o, p);
-        engine.input().PointerDown(p);
-        engine.input().PointerUp(p);
-        engine.RunFrames(1);
-    }
+    void Tap(GameObject* o) { test::Tap(engine, o); }
     Animator* TitleAnimator() { return panel->Find("Title")->GetComponent<Animator>(); }
 
     Engine engine;

@@ -18,6 +18,7 @@
 #include "inventory/inventory_controller.h"
 #include "inventory/item_manager.h"
 #include "sound/audio_manager.h"
+#include "tests/support/tap.h"
 #include "text/system_lang.h"
 #include "ui/dialogs.h"
 #include "ui/girl_heart.h"
@@ -45,14 +46,7 @@ protected:
     UserStatus& Record() { return UserProfile::Instance().user_status; }
 
     // A press and release on the object through the input system.
-    void Tap(GameObject* o) {
-        ASSERT_NE(o, nullptr);
-        Vec2 p;
-        Input::ScreenPointOf(*o, p);
-        engine.input().PointerDown(p);
-        engine.input().PointerUp(p);
-        engine.RunFrames(1);
-    }
+    void Tap(GameObject* o) { test::Tap(engine, o); }
     void Tap(const std::string& path_in_hud) { Tap(hud->Find(path_in_hud)); }
 
     // Effect clips started since the last call (their names, "se_007").

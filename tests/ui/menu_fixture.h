@@ -7,6 +7,7 @@
 #include "engine/components.h"
 #include "engine/input.h"
 #include "engine/ui.h"
+#include "tests/support/tap.h"
 #include "tests/ui/front_end_fixture.h"
 #include "ui/menu_controller.h"
 
@@ -36,13 +37,7 @@ protected:
     GameObject* Obj(const std::string& path) { return menu_object->Find(path); }
     Button* ButtonAt(const std::string& path) { return Obj(path)->GetComponent<Button>(); }
     Text* TextAt(const std::string& path) { return Obj(path)->GetComponent<Text>(); }
-    void Tap(const std::string& path) {
-        Vec2 p;
-        Input::ScreenPointOf(*Obj(path), p);
-        engine.input().PointerDown(p);
-        engine.input().PointerUp(p);
-        engine.RunFrames(1);
-    }
+    void Tap(const std::string& path) { test::Tap(engine, Obj(path)); }
     static void StoreSlot(int slot, int steps) {
         UserProfile& p = UserProfile::Instance();
         UserStatus keep = p.user_status;

@@ -4,6 +4,7 @@
 #include "engine/input.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
+#include "tests/support/tap.h"
 #include "tests/ui/front_end_fixture.h"
 #include "ui/camera_controller.h"
 #include "ui/title_controller.h"
@@ -29,13 +30,7 @@ protected:
     }
     GameObject* Obj(const char* path) { return engine.scene().Find(std::string("title/canvas/") + path); }
     bool Shown(const char* path) { return Obj(path)->activeInHierarchy(); }
-    void Tap(const char* path) {
-        Vec2 p;
-        Input::ScreenPointOf(*Obj(path), p);
-        engine.input().PointerDown(p);
-        engine.input().PointerUp(p);
-        engine.RunFrames(1);
-    }
+    void Tap(const char* path) { test::Tap(engine, Obj(path)); }
 
     TitleManager* manager = nullptr;
     TitleController* controller = nullptr;
