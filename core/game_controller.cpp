@@ -76,7 +76,14 @@ void GameController::Start() {
         ChangeStageImmediately(StageID::MAINGATE_1F);
         return;
     }
-    ChangeStageImmediately(profile.user_status.current_stage_id);
+    const int stored = profile.user_status.current_stage_id;
+    ChangeStageImmediately(stored);
+    // A stored stage with no room to show (an old or damaged save) must not leave
+    // the player before an empty screen: the game goes on from the gate.
+    if (!FindStageObject()) {
+        Debug::Log("Continue: stage " + std::to_string(stored) + " has no room; the game goes on at the main gate");
+        ChangeStageImmediately(StageID::MAINGATE_1F);
+    }
     if (GameHud* hud = FindHud())
         for (int girl = 0; girl < Girl::MAX_GIRL_COUNT; ++girl) hud->UpdateGirlLife(girl);
     profile.user_status.SetRecoverItemSlot();

@@ -65,6 +65,22 @@ TEST_F(StageTransitionTest, ContinuedGameShowsItsStageHeartsItemsAndQuickSaves) 
     EXPECT_EQ(status().step_count, 42);
 }
 
+TEST_F(StageTransitionTest, ContinuedGameWithoutARoomGoesOnAtTheMainGate) {
+    status().step_count = 42;
+    status().current_stage_id = 7;  // no template serves it
+    status().maingate_open = true;
+    StartMainScene();
+    ASSERT_TRUE(room());
+    EXPECT_EQ(stage()->name(), "test_gate");
+    EXPECT_EQ(status().current_stage_id, 1);
+    EXPECT_TRUE(status().maingate_open) << "the rest of the record is kept";
+    EXPECT_EQ(status().step_count, 42);
+    EXPECT_EQ(StageCount(), 1);
+    bool logged = false;
+    for (const auto& line : Debug::TakeLines()) logged |= line.find("Continue: stage 7 has no room") == 0;
+    EXPECT_TRUE(logged);
+}
+
 TEST_F(StageTransitionTest, FadedChangeRunsTheStepBetweenTheRooms) {
     StartMainScene();
     Handle<GameObject> old_stage = stage();
