@@ -15,6 +15,7 @@
 #include "app/frame_stats.h"
 #include "app/game.h"
 #include "app/runner.h"
+#include "core/user_profile.h"
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/backend/sdl_window.h"
@@ -111,6 +112,8 @@ void PlaySession::WireGame() {
     window_->onStoreProgress = [] { StoreProgress(); };
     // Sprite labels "@key" show the words of that text in the current language.
     render_.resolveLabel = GameLabelResolver();
+    // Texts break lines by the rules of the language they are in.
+    render_.language = [] { return UserProfile::Instance().GetLanguageCode(); };
 }
 
 bool PlaySession::closed() const { return window_->closeRequested() || Application::quitRequested(); }

@@ -61,7 +61,7 @@ private:
     std::unique_ptr<SdlWindow> window_;
     Times times_;
     int vsync_ = -1;
-    RenderOptions render_;  // the game's word lookup for "@key" sprite labels
+    RenderOptions render_;  // the game's word lookup for "@key" sprite labels and its language
 };
 
 // Renderer test pictures ("shapes", "texts", or "empty"), built into the empty scene; false

@@ -222,7 +222,9 @@ RenderList BuildRenderList(const Scene& scene, const RenderOptions& options) {
     }
     Builder b(options, world);
     for (const auto& r : scene.roots()) b.Walk(*r, nullptr, 1.0f);
-    return b.Finish(clear);
+    RenderList list = b.Finish(clear);
+    if (options.language) list.language = options.language();
+    return list;
 }
 
 }  // namespace vemra

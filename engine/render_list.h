@@ -43,6 +43,7 @@ struct DrawItem {
 struct RenderList {
     Color clearColor = Color::Black();
     std::vector<DrawItem> items;
+    std::string language;  // of the texts and labels ("en", "ja"; empty: unknown), for line breaking
 };
 
 // Supplies the words of "@key" sprite labels in the current language.
@@ -50,6 +51,7 @@ using LabelResolver = std::function<std::string(std::string_view key)>;
 
 struct RenderOptions {
     LabelResolver resolveLabel;  // unset: "@key" labels show the key
+    std::function<std::string()> language;  // the current language code; unset: unknown
 };
 
 RenderList BuildRenderList(const Scene& scene, const RenderOptions& options = {});

@@ -1,8 +1,10 @@
 #pragma once
-// Line breaking for drawn texts: Latin words break at spaces, Japanese between
-// any two characters, except that closing brackets, small kana, the long-vowel
-// mark and punctuation never start a line and opening brackets never end one.
+// Line breaking for drawn texts, by ICU's line break rules (UAX #14). Japanese
+// breaks between phrases (ICU's `ja@lw=phrase`), so 「進行状況は」 stays whole,
+// and under the strict rules, so no line starts with closing punctuation or a
+// small kana.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,15 +14,33 @@ namespace vemra {
 std::u32string DecodeUtf8(std::string_view text);  // invalid bytes become U+FFFD
 std::string EncodeUtf8(std::u32string_view text);
 
-// Ideographs, kana, CJK punctuation and full-width forms: drawn with the CJK font
-// and breakable on either side.
+// Ideographs, kana, CJK punctuation and full-width forms: drawn with the CJK font.
 bool IsCjk(char32_t c);
-bool CannotStartLine(char32_t c);
-bool CannotEndLine(char32_t c);
 
-// Lines of text no wider than width, by the advance of each character; "\n" always
-// breaks. A word wider than a line is cut where it must be.
-std::vector<std::u32string> WrapLines(std::u32string_view text, float width,
-                                      const std::function<float(char32_t)>& advance);
+// Holds ICU's break iterators, made on first use per language (making one is
+// slow; the phrase rules load a dictionary), so keep one breaker and reuse it.
+// Not thread-safe.
+class LineBreaker {
+public:
+    LineBreaker();
+    ~LineBreaker();
+    LineBreaker(const LineBreaker&) = delete;
+    LineBreaker& operator=(const LineBreaker&) = delete;
+
+    // Lines of text no wider than width, by the advance of each character; "\n"
+    // always breaks, spaces at a line's end are dropped. language is a language
+    // code ("en", "ja"; empty: ICU's root rules). A line breaks inside a phrase
+    // only when the phrase alone is wider than the line, then by the ordinary
+    // rules, and between characters only when a run without a break is wider
+    // still. Empty text is one empty line. ICU is not touched while every line
+    // fits.
+    std::vector<std::u32string> WrapLines(std::u32string_view text, float width,
+                                          const std::function<float(char32_t)>& advance,
+                                          std::string_view language = {});
+
+private:
+    struct Iterators;  // ICU's, kept out of this header
+    std::unique_ptr<Iterators> iterators_;
+};
 
 }  // namespace vemra

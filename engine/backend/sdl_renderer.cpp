@@ -117,6 +117,7 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::Draw(const RenderList& list, const Letterbox& box) {
     ++frame_;
+    language_ = list.language;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -326,7 +327,7 @@ TTF_Font* SdlRenderer::Font(int which, int px) {
 
 SdlRenderer::Cached* SdlRenderer::TextTexture(const std::string& text, int px, int wrap_px,
                                               TextAlign align) {
-    auto key = std::make_tuple(text, px, wrap_px, static_cast<int>(align));
+    auto key = std::make_tuple(text, px, wrap_px, static_cast<int>(align), language_);
     auto it = texts_.find(key);
     if (it != texts_.end()) {
         it->second.used = frame_;
@@ -351,7 +352,7 @@ SdlRenderer::Cached* SdlRenderer::TextTexture(const std::string& text, int px, i
     };
     std::u32string u = DecodeUtf8(text);
     float width = wrap_px > 0 ? static_cast<float>(wrap_px) : std::numeric_limits<float>::infinity();
-    std::vector<std::u32string> lines = WrapLines(u, width, advance);
+    std::vector<std::u32string> lines = breaker_.WrapLines(u, width, advance, language_);
 
     // Each line as runs of one font, measured; the block is as wide as the box.
     struct Run {

@@ -14,6 +14,7 @@
 
 #include "engine/backend/sdl_window.h"
 #include "engine/render_list.h"
+#include "engine/text_wrap.h"
 
 namespace vemra {
 
@@ -58,10 +59,12 @@ private:
     std::map<std::tuple<int, int, int, int>, Cached> shapes_;
     std::map<std::string, Cached, std::less<>> files_;
     std::map<const Texture*, Cached> code_;
-    std::map<std::tuple<std::string, int, int, int>, Cached> texts_;
+    std::map<std::tuple<std::string, int, int, int, std::string>, Cached> texts_;  // + language
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
     std::string font_paths_[2];  // Latin, CJK
     bool ttf_ok_ = false;
+    LineBreaker breaker_;
+    std::string language_;  // of the list being drawn
 };
 
 }  // namespace vemra
