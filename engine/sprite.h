@@ -1,8 +1,10 @@
 #pragma once
-// Pictures: sprites named in data/sprites.json, drawn from a PNG when one exists
-// and otherwise as a placeholder of their size, colour, shape and label.
+// Pictures: sprites named in data/sprites.json, drawn from their file (SVG art,
+// rasterised per on-screen size, or a PNG) when it exists and otherwise as a
+// placeholder of their size, colour, shape and label.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +38,13 @@ struct Sprite {
     Vec2 size{16, 16};  // in design units at scale 1
     Color32 color{200, 200, 200, 255};
     SpriteShape shape = SpriteShape::Rect;
-    std::string label;  // words drawn on the placeholder; "@key" names a localized text
-    std::string file;   // PNG under data/, drawn instead of the placeholder when present
+    std::string label;  // words drawn on the picture; "@key" names a localized text
+    std::string file;   // SVG or PNG under data/, drawn instead of the placeholder when present
+    // Where a label sits on drawn art: a box (centre offset and size, design
+    // units) and a type size; zero sizes mean the whole picture and the default.
+    Rect label_box;
+    float label_size = 0;
+    std::optional<Color32> label_color;  // unset: chosen from the placeholder's colour, white on art
     std::shared_ptr<Texture> texture;  // code-made pixels, drawn instead of both
 };
 

@@ -1,10 +1,12 @@
 #include "engine/sprite_library.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/json.h"
 #include "engine/log.h"
@@ -34,6 +36,23 @@ SpriteShape ShapeFromName(const std::string& s) {
     return SpriteShape::Rect;
 }
 
+Color32 ColorFrom(const Json& c) {
+    auto byte = [&](std::size_t i) {
+        if (i >= c.size()) return uint8_t{255};
+        if (!c[i].is_number_integer() || c[i].get<int>() < 0 || c[i].get<int>() > 255)
+            throw std::runtime_error("colour channels are whole numbers 0 to 255");
+        return static_cast<uint8_t>(c[i].get<int>());
+    };
+    if (!c.is_array() || c.size() < 3 || c.size() > 4)
+        throw std::runtime_error("a colour is [r, g, b] or [r, g, b, a]");
+    return {byte(0), byte(1), byte(2), byte(3)};
+}
+
+Vec2 PairFrom(const Json& v, const char* what) {
+    if (!v.is_array() || v.size() != 2) throw std::runtime_error(std::string(what) + " is [w, h]");
+    return {v[0].get<float>(), v[1].get<float>()};
+}
+
 void Load(Library& lib) {
     lib.loaded = true;
     auto path = DataRoot() / "sprites.json";
@@ -49,23 +68,11 @@ void Load(Library& lib) {
         Debug::Log("sprites: " + path.string() + ": " + e.what());
         return;
     }
-    // Entries: "path": {size, color, shape, label, file}; "defaults" per folder prefix
-    // are not needed: every picture is listed.
     for (auto& [name, d] : doc.items()) {
+        std::string error;
         auto s = std::make_shared<Sprite>();
-        s->name = name;
-        try {
-            if (d.contains("size")) s->size = {d["size"][0].get<float>(), d["size"][1].get<float>()};
-            if (d.contains("color")) {
-                const auto& c = d["color"];
-                s->color = {c[0].get<uint8_t>(), c[1].get<uint8_t>(), c[2].get<uint8_t>(),
-                            c.size() > 3 ? c[3].get<uint8_t>() : uint8_t{255}};
-            }
-            if (d.contains("shape")) s->shape = ShapeFromName(d["shape"].get<std::string>());
-            if (d.contains("label")) s->label = d["label"].get<std::string>();
-            if (d.contains("file")) s->file = d["file"].get<std::string>();
-        } catch (const std::exception& e) {
-            Debug::Log("sprites: " + path.string() + ": " + name + ": " + e.what());
+        if (!ParseSpriteEntry(name, d, *s, error)) {
+            Debug::Log("sprites: " + path.string() + ": " + name + ": " + error);
             continue;
         }
         lib.sprites[name] = std::move(s);
@@ -79,6 +86,35 @@ Library& loaded() {
 }
 
 }  // namespace
+
+bool ParseSpriteEntry(const std::string& name, const Json& d, Sprite& s, std::string& error) {
+    s = Sprite{};
+    s.name = name;
+    try {
+        if (!d.is_object()) throw std::runtime_error("an entry is an object");
+        if (d.contains("size")) s.size = PairFrom(d["size"], "size");
+        if (d.contains("color")) s.color = ColorFrom(d["color"]);
+        if (d.contains("shape")) s.shape = ShapeFromName(d["shape"].get<std::string>());
+        if (d.contains("label")) s.label = d["label"].get<std::string>();
+        if (d.contains("file")) {
+            s.file = d["file"].get<std::string>();
+            std::filesystem::path p(s.file);
+            if (s.file.empty() || p.is_absolute() || s.file.find("..") != std::string::npos)
+                throw std::runtime_error("file is a path under data/");
+        }
+        if (d.contains("label_box")) {
+            const auto& b = d["label_box"];
+            if (!b.is_array() || b.size() != 4) throw std::runtime_error("label_box is [x, y, w, h]");
+            s.label_box = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+        }
+        if (d.contains("label_size")) s.label_size = d["label_size"].get<float>();
+        if (d.contains("label_color")) s.label_color = ColorFrom(d["label_color"]);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
 
 SpriteRef SpriteLibrary::Get(std::string_view path) {
     auto& lib = loaded();

@@ -4,9 +4,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/json.h"
 #include "engine/sprite.h"
 
 namespace vemra {
+
+// One entry of sprites.json: size, color, shape, label, file (SVG or PNG under
+// data/) and, for words on drawn art, label_box, label_size, label_color. False,
+// with the reason, when a key holds the wrong kind of value.
+bool ParseSpriteEntry(const std::string& name, const Json& entry, Sprite& out, std::string& error);
 
 class SpriteLibrary {
 public:

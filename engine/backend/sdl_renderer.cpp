@@ -80,7 +80,11 @@ SDL_Surface* MakeShape(SpriteShape shape, int w, int h, int border) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), vectors_([](Raster& r) {
+          if (r.texture) SDL_DestroyTexture(r.texture);
+          r.texture = nullptr;
+      }) {
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
     const uint32_t white = 0xFFFFFFFFu;
     SDL_UpdateTexture(white_, nullptr, &white, 4);
@@ -109,6 +113,7 @@ SdlRenderer::~SdlRenderer() {
     free_all(files_);
     free_all(code_);
     free_all(texts_);
+    vectors_.Clear();
     for (auto& [_, f] : fonts_)
         if (f) TTF_CloseFont(f);
     if (white_) SDL_DestroyTexture(white_);
@@ -122,6 +127,12 @@ void SdlRenderer::Draw(const RenderList& list, const Letterbox& box) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     const float s = box.scale;
+    if (s != vector_scale_) {
+        // Art made for the old window size would only be scaled: make it again, and
+        // let the old sizes go so a resize does not pile them up.
+        vectors_.Clear();
+        vector_scale_ = s;
+    }
     const float design_w = Screen::width(), design_h = Screen::height();
     SDL_Rect area{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
                   static_cast<int>(std::lround(design_w * s)),
@@ -162,8 +173,19 @@ void SdlRenderer::DrawSprite(const DrawItem& item, const Quad& q, float scale) {
         }
     }
     if (!sp->file.empty()) {
-        if (Cached* c = FileTexture(sp->file)) {
-            Blit(c->texture, c->w, c->h, q, item.color, item.fillAmount, false);
+        SDL_Texture* tex = nullptr;
+        int tw = 0, th = 0;
+        if (IsVectorFile(sp->file)) {
+            if (const Raster* r = VectorTexture(*sp, q)) tex = r->texture, tw = r->w, th = r->h;
+        } else if (Cached* c = FileTexture(sp->file)) {
+            tex = c->texture, tw = c->w, th = c->h;
+        }
+        if (tex) {
+            Blit(tex, tw, th, q, item.color, item.fillAmount, false);
+            Color words = sp->label_color ? Color(*sp->label_color) : Color::White();
+            words.r *= item.color.r, words.g *= item.color.g, words.b *= item.color.b;
+            words.a *= item.color.a;
+            DrawLabel(item, *sp, q, words, scale);
             return;
         }
     }
@@ -186,16 +208,66 @@ void SdlRenderer::DrawSprite(const DrawItem& item, const Quad& q, float scale) {
                 Blit(c->texture, c->w, c->h, q, tint, item.fillAmount, false);
         }
     }
-    if (!item.label.empty() && tint.a > 0) {
+    if (tint.a > 0) {
         // Dark words on light shapes, light on dark; a frame's words sit on what lies below.
         float lum = 0.3f * base.r + 0.59f * base.g + 0.11f * base.b;
         bool dark_words = sp->shape != SpriteShape::Frame && sp->shape != SpriteShape::None
                               ? lum > 0.55f
                               : false;
         Color words = dark_words ? Color{0.08f, 0.08f, 0.08f, tint.a} : Color{1, 1, 1, tint.a};
-        float px = std::min(kLabelSize * scale, q.h * 0.45f);
-        if (px >= 4) DrawText(item.label, px, q.w * 0.92f, TextAlign::Center, words, q);
+        if (sp->label_color) {
+            words = *sp->label_color;
+            words.a *= tint.a;
+        }
+        DrawLabel(item, *sp, q, words, scale);
     }
+}
+
+void SdlRenderer::DrawLabel(const DrawItem& item, const Sprite& sp, const Quad& q, Color words,
+                            float scale) {
+    if (item.label.empty() || words.a <= 0) return;
+    // Pixels per design unit of this quad: the window's scale times the object's.
+    float f = sp.size.y > 0 ? q.h / sp.size.y : scale;
+    Quad box = q;
+    if (sp.label_box.w > 0 && sp.label_box.h > 0) {
+        // The box turns with the picture; y is up in design units, down on screen.
+        double a = q.angle * M_PI / 180.0;
+        float dx = sp.label_box.x * f, dy = -sp.label_box.y * f;
+        box.cx += static_cast<float>(dx * std::cos(a) - dy * std::sin(a));
+        box.cy += static_cast<float>(dx * std::sin(a) + dy * std::cos(a));
+        box.w = sp.label_box.w * f;
+        box.h = sp.label_box.h * f;
+    }
+    float px = sp.label_size > 0 ? sp.label_size * f : std::min(kLabelSize * scale, box.h * 0.45f);
+    float wrap = sp.label_box.w > 0 ? box.w : box.w * 0.92f;
+    if (px >= 4) DrawText(item.label, px, wrap, TextAlign::Center, words, box);
+}
+
+const SdlRenderer::Raster* SdlRenderer::VectorTexture(const Sprite& sp, const Quad& q) {
+    RasterSize want = RasterSizeFor(sp.size, {q.w, q.h});
+    auto found = vectors_.Find(sp.file, want, frame_);
+    if (!found.make) return found.raster;
+    auto path = DataRoot() / sp.file;
+    SDL_RWops* rw = SDL_RWFromFile(path.string().c_str(), "rb");
+    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, want.w, want.h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!surf) {
+        Debug::Log("sprites: cannot draw " + path.string() + ": " +
+                   (rw ? IMG_GetError() : "no such file"));
+        vectors_.MarkFailed(sp.file);
+        return nullptr;
+    }
+    Raster r;
+    r.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+    r.w = surf->w;
+    r.h = surf->h;
+    SDL_FreeSurface(surf);
+    if (!r.texture) {
+        vectors_.MarkFailed(sp.file);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+    return vectors_.Store(sp.file, want, r, frame_);
 }
 
 void SdlRenderer::DrawText(const std::string& text, float font_px, float wrap_px,
@@ -428,7 +500,8 @@ void SdlRenderer::Evict() {
     sweep(shapes_);
     sweep(code_);
     sweep(texts_);
-    // Files stay: they are few and reloading them would stall a frame.
+    vectors_.Sweep(frame_, kKeepFrames);
+    // Bitmap files stay: they are few and reloading them would stall a frame.
 }
 
 }  // namespace vemra

@@ -1,7 +1,8 @@
 #pragma once
-// Draws a render list with an SDL renderer: placeholder shapes, PNG files,
-// code-made textures and texts (a Latin and a CJK font, chosen per run of
-// characters), at the window's real pixel scale. Backend-internal.
+// Draws a render list with an SDL renderer: SVG art rasterised at the size it is
+// drawn, PNG files, placeholder shapes, code-made textures and texts (a Latin and
+// a CJK font, chosen per run of characters), at the window's real pixel scale.
+// Backend-internal.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -14,6 +15,7 @@
 
 #include "engine/backend/sdl_window.h"
 #include "engine/render_list.h"
+#include "engine/sprite_raster.h"
 #include "engine/text_wrap.h"
 
 namespace vemra {
@@ -41,7 +43,14 @@ private:
         SDL_RendererFlip flip;
     };
 
+    struct Raster {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+
     void DrawSprite(const DrawItem& item, const Quad& q, float scale);
+    void DrawLabel(const DrawItem& item, const Sprite& sp, const Quad& q, Color words, float scale);
+    const Raster* VectorTexture(const Sprite& sp, const Quad& q);
     void DrawText(const std::string& text, float font_px, float wrap_px, TextAlign align,
                   Color color, const Quad& q);
     void Blit(SDL_Texture* tex, int tex_w, int tex_h, const Quad& q, Color color, float fill,
@@ -58,6 +67,8 @@ private:
     long frame_ = 0;
     std::map<std::tuple<int, int, int, int>, Cached> shapes_;
     std::map<std::string, Cached, std::less<>> files_;
+    RasterCache<Raster> vectors_;
+    float vector_scale_ = 0;  // the window scale the vector rasters were made for
     std::map<const Texture*, Cached> code_;
     std::map<std::tuple<std::string, int, int, int, std::string>, Cached> texts_;  // + language
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
