@@ -34,6 +34,8 @@ public:
 
     // Accessors.
     UserStatus& GetUserStatus() { return user_status; }
+    // The current record, for the rooms, items and windows that read and write it.
+    static UserStatus& Status() { return Instance().user_status; }
     // Slot entry nNum, or nullptr when it is empty or out of range.
     UserStatus* GetUserStatus(int nNum);
     UserConfig& GetUserConfig() { return user_config; }

@@ -1,11 +1,14 @@
 #include "engine/rumble.h"
 
 #include "engine/object.h"
-#include "engine/tween.h"
 
 namespace vemra {
 
 namespace {
+void PutAtRest(const Handle<GameObject>& base) {
+    if (GameObject* b = base.get()) b->SetLocalPosition({0, 0});
+}
+
 // Puts the base back at rest however the routine ends.
 struct AtRest {
     Handle<GameObject> base;
@@ -13,16 +16,23 @@ struct AtRest {
     ~AtRest() {
         if (!base) return;
         shake.Kill();
-        base->SetLocalPosition({0, 0});
+        PutAtRest(base);
     }
 };
 }  // namespace
 
-Routine Rumble(Handle<GameObject> base, float depth, double seconds, int flashes) {
-    if (!base) co_return;
+TweenRef StartRumble(Handle<GameObject> base, float depth, double seconds, int flashes) {
+    if (!base) return {};
     Tweens::Kill(base);
-    base->SetLocalPosition({0, 0});
-    AtRest rest{base, Tweens::LocalMoveY(base, depth, static_cast<float>(seconds)).SetEase(Ease::Flash, flashes)};
+    PutAtRest(base);
+    return Tweens::LocalMoveY(base, depth, static_cast<float>(seconds))
+        .SetEase(Ease::Flash, flashes)
+        .OnComplete([base] { PutAtRest(base); })
+        .OnKill([base] { PutAtRest(base); });
+}
+
+Routine Rumble(Handle<GameObject> base, float depth, double seconds, int flashes) {
+    AtRest rest{base, StartRumble(base, depth, seconds, flashes)};
     co_await Done(rest.shake);
 }
 

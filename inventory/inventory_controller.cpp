@@ -31,10 +31,6 @@ SpriteRef ThumbOf(int item_id) {
     return items ? items->GetItemThumb(item_id) : nullptr;
 }
 
-UserStatus& Status() {
-    return UserProfile::Instance().GetUserStatus();
-}
-
 // An image at its picture's native size that never takes taps.
 Image* AddPicture(GameObject& o, const SpriteRef& sprite) {
     auto* rect = o.AddComponent<RectTransform>();
@@ -122,7 +118,7 @@ void InventoryController::Acquire(int item_id) {
     ShowThumb(slot, item_id);
     if (GameObject* thumb = FindSlotThumb(slot))
         if (auto* anim = thumb->GetComponent<Animator>()) anim->SetTrigger("on");
-    Status().SetItemStatus(item_id, 1);
+    UserProfile::Status().SetItemStatus(item_id, 1);
 }
 
 void InventoryController::Discard(int item_status) {
@@ -167,7 +163,7 @@ int InventoryController::GetSelectItemID() const {
 
 void InventoryController::LeaveSlot(int slot_id, int item_status, int effect_type) {
     int item_id = slot_item[static_cast<size_t>(slot_id)];
-    Status().SetItemStatus(item_id, item_status);
+    UserProfile::Status().SetItemStatus(item_id, item_status);
     ShowThumb(slot_id, 0);
     if (GameObject* thumb = FindSlotThumb(slot_id)) DropItemEffect(effect_type, item_id, thumb);
     slot_item[static_cast<size_t>(slot_id)] = 0;

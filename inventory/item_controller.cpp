@@ -5,6 +5,7 @@
 #include "core/user_profile.h"
 #include "engine/animator.h"
 #include "engine/components.h"
+#include "engine/rumble.h"
 #include "engine/tween.h"
 #include "inventory/battery_indicator_controller.h"
 #include "inventory/inventory_controller.h"
@@ -72,10 +73,6 @@ constexpr int kSoundBar = 45;
 constexpr int kSoundChaincutter = 45;
 constexpr int kSoundScissorsBlood = 48;
 
-UserStatus& Status() {
-    return UserProfile::Instance().GetUserStatus();
-}
-
 void Trigger(GameObject& o, const char* name) {
     if (auto* anim = o.GetComponent<Animator>()) anim->SetTrigger(name);
 }
@@ -89,7 +86,7 @@ void EnableCollider(GameObject& o, bool enable) {
 // ---- ItemController ----
 
 void ItemController::Init() {
-    if (Status().IsAcquisitionItem(item_id)) gameObject().SetActive(false);
+    if (UserProfile::Status().IsAcquisitionItem(item_id)) gameObject().SetActive(false);
 }
 
 void ItemController::OnAcquire() {
@@ -113,7 +110,7 @@ bool ItemController::IsOwnItemSelected() const {
 }
 
 void ItemController::PlaySe(int nSound) {
-    if (auto* audio = AudioManager::Instance()) audio->PlaySound(nSound);
+    PlayEffect(nSound);
 }
 
 // ---- put back ----
@@ -144,12 +141,12 @@ void ReplaceItemController::OnClickItemStore() {
 }
 
 void BloodTubController::OnAcquire() {
-    Status().blood_tub_location = Config::BLOOD_TUB_LOCATION_NONE;
+    UserProfile::Status().blood_tub_location = Config::BLOOD_TUB_LOCATION_NONE;
     ReplaceItemController::OnAcquire();
 }
 
 void ItemChaincutterController::OnAcquire() {
-    Status().set_east_chaincutter = false;
+    UserProfile::Status().set_east_chaincutter = false;
     gameObject().SetActive(false);
 }
 
@@ -159,7 +156,7 @@ void ItemChaincutterController::OnClickItemStore() {
     gameObject().SetActive(true);
     EnableCollider(gameObject(), true);
     inventory->Discard(0);
-    Status().set_east_chaincutter = true;
+    UserProfile::Status().set_east_chaincutter = true;
     PlaySe(kSoundChaincutter);
 }
 
@@ -172,7 +169,7 @@ void ItemPutBackPlace::OnClickItemStore() {
 
 void BatteryItemController::OnAcquire() {
     gameObject().SetActive(false);
-    Status().battery_location = Config::BATTERY_LOCATION_NONE;
+    UserProfile::Status().battery_location = Config::BATTERY_LOCATION_NONE;
     if (auto* indicator = scIndicator.get()) {
         indicator->Off();
         indicator->isSetBattery = false;
@@ -189,7 +186,7 @@ void BlackoutItemNewController::OnAcquire() {
             if (GameObject* p = panel.get()) p->SetActive(true);
         },
         this);
-    UserStatus& s = Status();
+    UserStatus& s = UserProfile::Status();
     s.blackout_on_solarpanel = Config::BLACKOUT_PANEL_NONE;
     EnableCollider(gameObject(), false);
     Trigger(gameObject(), "off");
@@ -213,7 +210,7 @@ void BlackoutItemNewController::OnClickItemStore() {
             if (GameObject* p = panel.get()) p->SetActive(false);
         },
         this);
-    UserStatus& s = Status();
+    UserStatus& s = UserProfile::Status();
     s.blackout_on_solarpanel = Config::BLACKOUT_PANEL_NEW;
     if (s.central_shaft_pos == Config::MAIN_SHAFT_LEVEL_NORMAL) {
         MoveShaft();
@@ -230,18 +227,13 @@ void BlackoutItemNewController::MoveShaft() {
             SHAFT_SOUND_DELAY,
             [hbase] {
                 if (auto* audio = AudioManager::Instance())
-                    if (AudioSingle* shaft = audio->GetAudioSingle_shaft())
-                        shaft->PlaySound(SHAFT_SOUND_VOLUME);
-                Tweens::MoveY(hbase, SHAKE_DEPTH, SHAKE_TIME)
-                    .SetEase(Ease::Flash, SHAKE_FLASHES)
-                    .OnComplete([hbase] {
-                        if (GameObject* b = hbase.get()) b->SetPosition({0, 0});
-                    });
+                    if (AudioSingle* shaft = audio->GetAudioSingle_shaft()) shaft->PlaySound(SHAFT_SOUND_VOLUME);
+                StartRumble(hbase, SHAKE_DEPTH, SHAKE_TIME, SHAKE_FLASHES);
             },
             base);  // on the base, so that stopping its tweens stops this too
     }
     // The moving shaft drags the blade that already cut Yagami's face.
-    const UserStatus& s = Status();
+    const UserStatus& s = UserProfile::Status();
     if (s.cut_yagami_face && !s.blade_pedestal_release && s.IsGirlActive(Girl::YAGAMI))
         if (auto* game = GameController::Instance()) game->GirlDead(Girl::YAGAMI, 4);
 }
@@ -253,7 +245,7 @@ void BlackoutItemNewController::OnDisable() {
 void BlackoutItemOldController::OnAcquire() {
     EnableCollider(gameObject(), false);
     Trigger(gameObject(), "off");
-    Status().blackout_on_solarpanel = Config::BLACKOUT_PANEL_NONE;
+    UserProfile::Status().blackout_on_solarpanel = Config::BLACKOUT_PANEL_NONE;
 }
 
 void BlackoutItemOldController::OnClickItemStore() {
@@ -262,21 +254,21 @@ void BlackoutItemOldController::OnClickItemStore() {
     EnableCollider(gameObject(), true);
     Trigger(gameObject(), "on");
     InventoryController::Instance()->Store();
-    Status().blackout_on_solarpanel = Config::BLACKOUT_PANEL_OLD;
+    UserProfile::Status().blackout_on_solarpanel = Config::BLACKOUT_PANEL_OLD;
 }
 
 void ItemBallController::OnAcquire() {
-    Status().ball_item_pos = Config::BALL_POS_NONE;
+    UserProfile::Status().ball_item_pos = Config::BALL_POS_NONE;
     gameObject().SetActive(false);
 }
 
 void ItemController_DistortedKey::OnAcquire() {
-    Status().set_press_base = Config::PRESS_BASE_NONE;
+    UserProfile::Status().set_press_base = Config::PRESS_BASE_NONE;
     ItemController::OnAcquire();
 }
 
 void ItemScissorsController::OnAcquire() {
-    Status().set_west_scissors = false;
+    UserProfile::Status().set_west_scissors = false;
     gameObject().SetActive(false);
 }
 

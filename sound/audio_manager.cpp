@@ -132,9 +132,11 @@ void AudioManager::PauseAll(bool is_pause) {
     if (AudioLoop* l = scLoop_blood_stream.get()) l->Pause(is_pause);
 }
 
-void AudioController::PlaySound(int nClip) {
-    if (auto* m = AudioManager::Instance()) m->PlaySound(nClip);
+void PlayEffect(int nClip) {
+    if (AudioManager* m = AudioManager::Instance()) m->PlaySound(nClip);
 }
+
+void AudioController::PlaySound(int nClip) { PlayEffect(nClip); }
 
 void AudioController::PlayMusic(int nClip) {
     if (auto* m = AudioManager::Instance()) m->PlayMusic(nClip);

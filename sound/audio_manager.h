@@ -73,6 +73,9 @@ private:
     Routine DelayThenPlay(int nClip, float delay);
 };
 
+// Effect clip n through the scene's manager; nothing in a scene without one.
+void PlayEffect(int nClip);
+
 // Forwards to the manager; animations and buttons call it by name.
 class AudioController : public Component {
     VEMRA_COMPONENT(AudioController)

@@ -11,7 +11,7 @@ namespace {
     GameController::SetDeathVoiceHook([](int girl_id) {
         const int clip = GirlInfo::Instance().GetDeadlyVoice(girl_id);
         if (clip <= 0) return;
-        if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(clip);
+        PlayEffect(clip);
     });
     return true;
 }();

@@ -146,7 +146,7 @@ GameObject* UIController::dialogLayer() const {
 }
 
 void UIController::PlaySound(int clip) {
-    if (AudioManager* a = AudioManager::Instance()) a->PlaySound(clip);
+    PlayEffect(clip);
 }
 
 GameObject* UIController::OpenWindow(const std::string& pf, bool guarded, int sound, const std::string* text) {

@@ -38,7 +38,7 @@ void AnimationEvent::UIInteruptFree() {
 }
 
 void AnimationEvent::PlaySound(int nSound) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(nSound);
+    PlayEffect(nSound);
 }
 
 void AnimationEvent::PlaySoundKeepVolume(int nSound) {

@@ -9,6 +9,7 @@ namespace vemra {
 VEMRA_REGISTER(DoorController) {
     VEMRA_FIELDS(DoorController, animDoor);
     VEMRA_METHODS(DoorController, OnOpenDoor, OnOpenDoor_Glass);
+    t.exit("OnOpenDoor", "doors").exit("OnOpenDoor_Glass", "doors").fallback("animDoor", ".");
 }
 
 void DoorController::OnOpenDoor(int nStage) { Open(nStage, SOUND_DOOR); }
@@ -16,7 +17,7 @@ void DoorController::OnOpenDoor_Glass(int nStage) { Open(nStage, SOUND_GLASS_DOO
 
 void DoorController::Open(int nStage, int sound) {
     if (animDoor) animDoor->SetTrigger("on");
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(sound);
+    PlayEffect(sound);
     if (GameController* gc = GameController::Instance()) gc->ChangeStage(nStage, 0);
 }
 

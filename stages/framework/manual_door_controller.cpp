@@ -9,12 +9,13 @@ namespace vemra {
 VEMRA_REGISTER(ManualDoorController) {
     t.field("goDoor", &ManualDoorController::goDoor);
     t.method("OnClickDoor", &ManualDoorController::OnClickDoor);
+    t.exit("OnClickDoor", "doors").fallback("goDoor", ".");
 }
 
 void ManualDoorController::OnClickDoor(int destination_stage) {
     if (goDoor)
         if (auto* anim = goDoor->GetComponent<Animator>()) anim->SetTrigger("on");
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(SOUND_DOOR);
+    PlayEffect(SOUND_DOOR);
     if (GameController* gc = GameController::Instance()) gc->ChangeStage(destination_stage, CHANGE_DELAY);
 }
 

@@ -114,9 +114,7 @@ void OpenWay(const Handle<GameObject>& arrow, bool open) {
 
 AudioManager* Sound() { return AudioManager::Instance(); }
 
-void PlaySound(int clip) {
-    if (AudioManager* audio = Sound()) audio->PlaySound(clip);
-}
+void PlaySound(int clip) { PlayEffect(clip); }
 
 void PlaySoundDelay(int clip, float seconds) {
     if (AudioManager* audio = Sound()) audio->PlaySoundDelay(clip, seconds);

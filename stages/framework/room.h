@@ -29,7 +29,7 @@ namespace room {
 using Objects = std::vector<Handle<GameObject>>;
 
 // The current game-state record.
-inline UserStatus& Status() { return UserProfile::Instance().user_status; }
+inline UserStatus& Status() { return UserProfile::Status(); }
 
 // ---- items ----
 
