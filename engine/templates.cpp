@@ -2,10 +2,12 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "engine/bind.h"
 #include "engine/components.h"
+#include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
@@ -32,103 +34,197 @@ bool IsNodeKey(std::string_view k) {
     return false;
 }
 
+std::string Join(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+}
+
+// A "template" node: its own keys, written in the including template, go over
+// the part's root. Their paths start at the including template's root.
+struct Include {
+    const Json* node = nullptr;
+    const Template* from = nullptr;
+    GameObject* root = nullptr;  // null while the include is that template's root
+    std::string part;            // the part the include itself sits in ("" for the top)
+};
+
 // One node of the tree being built, kept until binding is done.
 struct Built {
     GameObject* object;
-    const Json* node;
-    std::string path;       // path inside the template, for messages
-    const Template* from;   // the template that declared the node (includes differ)
-    GameObject* root;       // that template's root
+    const Json* node;      // as its template wrote it
+    GameObject* root;      // that template's root: its paths start there
+    std::string where;     // the object's path in the whole tree, for messages
+    const Json* include = nullptr;  // the include's own keys, when node is a part's root
+    GameObject* include_root = nullptr;
+    std::string include_where;
 };
 
 class Builder {
 public:
-    std::vector<Built> built;
-    std::vector<std::string> errors;
-    int depth = 0;
+    explicit Builder(std::string top_file) : top_file_(std::move(top_file)) {}
 
+    std::vector<Built> built;
+    std::vector<std::string> errors;   // unresolved names, malformed values
+    std::vector<std::string> missing;  // required references left unset
+    std::vector<TemplateRef> parts;    // kept alive while the nodes point into them
+
+    // Builds node, written in t (whose root object is root, or none yet), under
+    // parent. path is the object's path in the whole tree, "" for the top root;
+    // part names the included template node belongs to ("" for the top one).
     GameObject* Build(const Template& t, const Json& node, GameObject* parent, const std::string& path,
-                      GameObject* root, const Json* overrides) {
-        BindContext ctx(t.file, root);
-        ctx.SetObject(nullptr, path);
+                      GameObject* root, const std::string& part, const Include* inc) {
+        BindContext ctx(top_file_, root);
+        ctx.SetObject(nullptr, Where(path, part));
         if (!node.is_object()) {
-            errors.push_back(t.file + ": " + (path.empty() ? "(root)" : path) + ": a node must be an object");
+            ctx.Error("a node must be an object");
+            errors.insert(errors.end(), ctx.errors().begin(), ctx.errors().end());
             return nullptr;
         }
-        if (node.contains("template")) {
-            if (++depth > 16) {
-                errors.push_back(t.file + ": " + path + ": templates include each other too deeply");
-                --depth;
-                return nullptr;
-            }
-            TemplateRef inner;
-            try {
-                inner = Templates::Load(node["template"].get<std::string>());
-            } catch (const std::exception& e) {
-                errors.push_back(t.file + ": " + (path.empty() ? "(root)" : path) + ": field 'template': " + e.what());
-                --depth;
-                return nullptr;
-            }
-            GameObject* o = Build(*inner, inner->root, parent, "", nullptr, &node);
-            --depth;
-            return o;
-        }
-        std::string name = node.value("name", std::string("object"));
-        if (overrides && overrides->contains("name")) name = (*overrides)["name"].get<std::string>();
-        GameObject* o = SceneManager::activeScene().CreateObject(name, parent);
+        if (node.contains("template")) return BuildInclude(t, node, parent, path, root, part, ctx);
+
+        GameObject* o = SceneManager::activeScene().CreateObject(NameOf(node, inc), parent);
         if (!root) root = o;
-        std::string my_path = path.empty() ? std::string() : path;
-        ctx = BindContext(t.file, root);
-        ctx.SetObject(o, my_path);
+        GameObject* inc_root = inc ? (inc->root ? inc->root : o) : nullptr;
+        const std::string where = Where(path, part);
+        const std::string inc_where = inc ? Where(path, inc->part) : std::string();
+        ctx = BindContext(top_file_, root);
+        ctx.SetObject(o, where);
+        BindContext ictx(top_file_, inc_root);
+        ictx.SetObject(o, inc_where);
+
         ApplyTransform(node, *o, ctx);
-        if (overrides) ApplyTransform(*overrides, *o, ctx);
+        if (inc) ApplyTransform(*inc->node, *o, ictx);
         for (auto& [k, v] : node.items())
             if (!IsNodeKey(k)) {
                 ctx.SetField(k);
                 ctx.Error("unknown key");
             }
         AddShorthandComponents(node, *o, ctx);
-        if (node.contains("components")) {
-            const Json& comps = node["components"];
-            if (!comps.is_object()) {
-                ctx.SetField("components");
-                ctx.Error("expected an object of type names");
-            } else {
-                for (auto& [type, fields] : comps.items()) {
-                    const TypeInfo* info = Registry::Get().Find(type);
-                    ctx.SetField("components");
-                    if (!info) {
-                        ctx.Error("unknown component type '" + type + "'");
-                        continue;
-                    }
-                    if (!info->creatable()) {
-                        ctx.Error("component type '" + type + "' cannot be created");
-                        continue;
-                    }
-                    o->AddComponent(info->Create());
-                }
-            }
+        AddComponents(node, *o, ctx);
+        if (inc) {
+            AddShorthandComponents(*inc->node, *o, ictx);
+            AddComponents(*inc->node, *o, ictx);
         }
-        for (auto& e : ctx.errors()) errors.push_back(e);
-        built.push_back({o, &node, my_path, &t, root});
-        if (node.contains("children")) {
-            const Json& kids = node["children"];
-            if (!kids.is_array()) {
-                errors.push_back(t.file + ": " + (my_path.empty() ? "(root)" : my_path) +
-                                 ": field 'children': expected an array");
-            } else {
-                for (const auto& k : kids) {
-                    std::string kname = k.is_object() ? k.value("name", std::string("object")) : "?";
-                    std::string kpath = my_path.empty() ? kname : my_path + "/" + kname;
-                    Build(t, k, o, kpath, root, nullptr);
-                }
-            }
-        }
-        if (node.contains("active") && node["active"].is_boolean() && !node["active"].get<bool>())
-            o->SetActive(false);
-        if (overrides && overrides->contains("active") && (*overrides)["active"].is_boolean())
-            o->SetActive((*overrides)["active"].get<bool>());
+        Collect(ctx);
+        Collect(ictx);
+        built.push_back({o, &node, root, where, inc ? inc->node : nullptr, inc_root, inc_where});
+
+        BuildChildren(t, node, o, path, root, part);
+        if (inc) BuildChildren(*inc->from, *inc->node, o, path, inc_root, inc->part);
+
+        ApplyActive(node, *o);
+        if (inc) ApplyActive(*inc->node, *o);
         return o;
+    }
+
+    void Bind(const Built& b) {
+        BindContext ctx(top_file_, b.root);
+        ctx.SetObject(b.object, b.where);
+        BindContext ictx(top_file_, b.include_root);
+        ictx.SetObject(b.object, b.include_where);
+        const Json& node = *b.node;
+        BindAnimator(*b.object, node, ctx);
+        if (b.include) BindAnimator(*b.object, *b.include, ictx);
+        BindFields(*b.object, node, ctx);
+        if (b.include) BindFields(*b.object, *b.include, ictx);
+        if (b.include && b.include->contains("tap")) {
+            if (!(*b.include)["tap"].is_null()) BindTap(*b.object, (*b.include)["tap"], ictx);
+        } else if (node.contains("tap")) {
+            BindTap(*b.object, node["tap"], ctx);
+        }
+        Collect(ctx);
+        Collect(ictx);
+        CheckReferences(b);
+    }
+
+private:
+    std::string top_file_;
+    int depth_ = 0;
+
+    static std::string Where(const std::string& path, const std::string& part) {
+        std::string w = path.empty() ? "(root)" : path;
+        if (!part.empty()) w += " [" + part + "]";
+        return w;
+    }
+
+    static std::string NameOf(const Json& node, const Include* inc) {
+        if (inc && inc->node->contains("name") && (*inc->node)["name"].is_string())
+            return (*inc->node)["name"].get<std::string>();
+        if (node.contains("name") && node["name"].is_string()) return node["name"].get<std::string>();
+        return "object";
+    }
+
+    // The name a child node will have: its own, or its part's root name.
+    static std::string ChildName(const Json& k) {
+        if (!k.is_object()) return "?";
+        if (k.contains("name") && k["name"].is_string()) return k["name"].get<std::string>();
+        if (k.contains("template") && k["template"].is_string()) {
+            try {
+                TemplateRef inner = Templates::Load(k["template"].get<std::string>());
+                if (inner->root.is_object() && inner->root.contains("name") && inner->root["name"].is_string())
+                    return inner->root["name"].get<std::string>();
+            } catch (const std::exception&) {
+                // reported when the child is built
+            }
+        }
+        return "object";
+    }
+
+    void Collect(const BindContext& ctx) { errors.insert(errors.end(), ctx.errors().begin(), ctx.errors().end()); }
+
+    GameObject* BuildInclude(const Template& t, const Json& node, GameObject* parent, const std::string& path,
+                             GameObject* root, const std::string& part, BindContext& ctx) {
+        ctx.SetField("template");
+        for (auto& [k, v] : node.items())
+            if (!IsNodeKey(k)) {
+                ctx.SetField(k);
+                ctx.Error("unknown key");
+            }
+        Collect(ctx);
+        ctx = BindContext(top_file_, root);
+        ctx.SetObject(nullptr, Where(path, part));
+        ctx.SetField("template");
+        GameObject* o = nullptr;
+        if (++depth_ > 16) {
+            ctx.Error("templates include each other too deeply");
+        } else if (!node["template"].is_string()) {
+            ctx.Error("expected a template name");
+        } else {
+            TemplateRef inner;
+            try {
+                inner = Templates::Load(node["template"].get<std::string>());
+            } catch (const std::exception& e) {
+                ctx.Error(e.what());
+            }
+            Collect(ctx);
+            ctx = BindContext(top_file_, root);
+            if (inner) {
+                parts.push_back(inner);
+                Include inc{&node, &t, root, part};
+                o = Build(*inner, inner->root, parent, path, nullptr, inner->name, &inc);
+            }
+        }
+        --depth_;
+        Collect(ctx);
+        return o;
+    }
+
+    void BuildChildren(const Template& t, const Json& node, GameObject* o, const std::string& path,
+                       GameObject* root, const std::string& part) {
+        if (!node.contains("children")) return;
+        const Json& kids = node["children"];
+        if (!kids.is_array()) {
+            BindContext ctx(top_file_, root);
+            ctx.SetObject(o, Where(path, part));
+            ctx.SetField("children");
+            ctx.Error("expected an array");
+            Collect(ctx);
+            return;
+        }
+        for (const auto& k : kids) Build(t, k, o, Join(path, ChildName(k)), root, part, nullptr);
+    }
+
+    static void ApplyActive(const Json& node, GameObject& o) {
+        if (node.contains("active") && node["active"].is_boolean()) o.SetActive(node["active"].get<bool>());
     }
 
     void ApplyTransform(const Json& node, GameObject& o, BindContext& ctx) {
@@ -163,10 +259,17 @@ public:
         ctx.SetField("");
     }
 
+    template <class T>
+    static T* GetOrAdd(GameObject& o) {
+        if (T* c = o.GetComponent<T>()) return c;
+        return o.AddComponent<T>();
+    }
+
+    // Runs again over an include's keys: what the part has is changed, not doubled.
     void AddShorthandComponents(const Json& node, GameObject& o, BindContext& ctx) {
         if (node.contains("sprite") || node.contains("order") || node.contains("flipX") ||
             node.contains("flipY") || (node.contains("color") && !node.contains("image") && !node.contains("text"))) {
-            auto* sr = o.AddComponent<SpriteRenderer>();
+            auto* sr = GetOrAdd<SpriteRenderer>(o);
             if (node.contains("sprite")) {
                 ctx.SetField("sprite");
                 FieldCodec<SpriteRef>::Assign(sr->sprite, node["sprite"], ctx);
@@ -175,7 +278,7 @@ public:
                 ctx.SetField("order");
                 FieldCodec<int>::Assign(sr->sortingOrder, node["order"], ctx);
             }
-            if (node.contains("color")) {
+            if (node.contains("color") && !node.contains("image") && !node.contains("text")) {
                 ctx.SetField("color");
                 FieldCodec<Color>::Assign(sr->color, node["color"], ctx);
             }
@@ -191,32 +294,35 @@ public:
         if (node.contains("collider")) {
             ctx.SetField("collider");
             const Json& c = node["collider"];
-            Collider2D* col = nullptr;
             if (c.is_object() && c.contains("circle")) {
-                auto* cc = o.AddComponent<CircleCollider2D>();
-                FieldCodec<float>::Assign(cc->radius, c["circle"], ctx);
-                col = cc;
+                FieldCodec<float>::Assign(GetOrAdd<CircleCollider2D>(o)->radius, c["circle"], ctx);
             } else {
-                auto* bc = o.AddComponent<BoxCollider2D>();
-                FieldCodec<Vec2>::Assign(bc->size, c, ctx);
-                col = bc;
+                FieldCodec<Vec2>::Assign(GetOrAdd<BoxCollider2D>(o)->size, c, ctx);
             }
-            if (node.contains("trigger")) {
-                ctx.SetField("trigger");
-                FieldCodec<bool>::Assign(col->isTrigger, node["trigger"], ctx);
-            }
-            if (node.contains("offset")) {
-                ctx.SetField("offset");
-                FieldCodec<Vec2>::Assign(col->offset, node["offset"], ctx);
+        }
+        if (node.contains("trigger") || node.contains("offset")) {
+            Collider2D* col = o.GetComponent<Collider2D>();
+            if (!col) {
+                ctx.SetField(node.contains("trigger") ? "trigger" : "offset");
+                ctx.Error("needs a collider");
+            } else {
+                if (node.contains("trigger")) {
+                    ctx.SetField("trigger");
+                    FieldCodec<bool>::Assign(col->isTrigger, node["trigger"], ctx);
+                }
+                if (node.contains("offset")) {
+                    ctx.SetField("offset");
+                    FieldCodec<Vec2>::Assign(col->offset, node["offset"], ctx);
+                }
             }
         }
         if (node.contains("rect")) {
             ctx.SetField("rect");
-            FieldCodec<Vec2>::Assign(o.AddComponent<RectTransform>()->size, node["rect"], ctx);
+            FieldCodec<Vec2>::Assign(GetOrAdd<RectTransform>(o)->size, node["rect"], ctx);
         }
         if (node.contains("image")) {
             ctx.SetField("image");
-            auto* img = o.AddComponent<Image>();
+            auto* img = GetOrAdd<Image>(o);
             FieldCodec<SpriteRef>::Assign(img->sprite, node["image"], ctx);
             if (node.contains("color")) {
                 ctx.SetField("color");
@@ -225,7 +331,7 @@ public:
         }
         if (node.contains("text")) {
             ctx.SetField("text");
-            auto* txt = o.AddComponent<Text>();
+            auto* txt = GetOrAdd<Text>(o);
             FieldCodec<std::string>::Assign(txt->text, node["text"], ctx);
             if (node.contains("color") && !node.contains("image")) {
                 ctx.SetField("color");
@@ -236,7 +342,7 @@ public:
             ctx.SetField("animator");
             const TypeInfo* info = Registry::Get().Find("Animator");
             if (!info || !info->creatable()) ctx.Error("animators are not available");
-            else {
+            else if (!o.GetComponentByTypeName("Animator")) {
                 // The controller is assigned when binding, once the object has all its
                 // components: its clip events must name their methods.
                 o.AddComponent(info->Create());
@@ -246,41 +352,63 @@ public:
         ctx.SetField("");
     }
 
-    void Bind(const Built& b) {
-        BindContext ctx(b.from->file, b.root);
-        ctx.SetObject(b.object, b.path);
-        const Json& node = *b.node;
-        if (node.contains("animator"))
-            if (Component* a = b.object->GetComponentByTypeName("Animator"))
-                if (const FieldInfo* f = a->type()->FindField("controller")) {
-                    ctx.SetField("animator");
-                    f->assign(*a, node["animator"], ctx);
-                }
-        if (node.contains("components") && node["components"].is_object()) {
-            for (auto& [type, fields] : node["components"].items()) {
-                Component* c = b.object->GetComponentByTypeName(type);
-                if (!c) continue;  // reported while building
-                if (!fields.is_object()) {
-                    ctx.SetField(type);
-                    ctx.Error("expected an object of fields");
-                    continue;
-                }
-                for (auto& [fname, value] : fields.items()) {
-                    const FieldInfo* f = c->type()->FindField(fname);
-                    if (!f) {
-                        ctx.SetField(fname);
-                        ctx.Error("no field '" + fname + "' on " + type);
-                        continue;
-                    }
-                    f->assign(*c, value, ctx);
-                }
-            }
+    // Adds the types named under "components" that the object does not carry yet.
+    void AddComponents(const Json& node, GameObject& o, BindContext& ctx) {
+        if (!node.contains("components")) return;
+        const Json& comps = node["components"];
+        ctx.SetField("components");
+        if (!comps.is_object()) {
+            ctx.Error("expected an object of type names");
+            ctx.SetField("");
+            return;
         }
-        if (node.contains("tap")) BindTap(*b.object, node["tap"], ctx);
-        for (auto& e : ctx.errors()) errors.push_back(e);
+        for (auto& [type, fields] : comps.items()) {
+            const TypeInfo* info = Registry::Get().Find(type);
+            if (!info) {
+                ctx.Error("unknown component type '" + type + "'");
+                continue;
+            }
+            if (!info->creatable()) {
+                ctx.Error("component type '" + type + "' cannot be created");
+                continue;
+            }
+            if (!o.GetComponentByTypeName(type)) o.AddComponent(info->Create());
+        }
+        ctx.SetField("");
     }
 
-    void BindTap(GameObject& o, const Json& v, BindContext& ctx) {
+    static void BindAnimator(GameObject& o, const Json& node, BindContext& ctx) {
+        if (!node.contains("animator")) return;
+        if (Component* a = o.GetComponentByTypeName("Animator"))
+            if (const FieldInfo* f = a->type()->FindField("controller")) {
+                ctx.SetField("animator");
+                f->assign(*a, node["animator"], ctx);
+            }
+    }
+
+    static void BindFields(GameObject& o, const Json& node, BindContext& ctx) {
+        if (!node.contains("components") || !node["components"].is_object()) return;
+        for (auto& [type, fields] : node["components"].items()) {
+            Component* c = o.GetComponentByTypeName(type);
+            if (!c) continue;  // reported while building
+            if (!fields.is_object()) {
+                ctx.SetField(type);
+                ctx.Error("expected an object of fields");
+                continue;
+            }
+            for (auto& [fname, value] : fields.items()) {
+                const FieldInfo* f = c->type()->FindField(fname);
+                if (!f) {
+                    ctx.SetField(fname);
+                    ctx.Error("no field '" + fname + "' on " + type);
+                    continue;
+                }
+                f->assign(*c, value, ctx);
+            }
+        }
+    }
+
+    static void BindTap(GameObject& o, const Json& v, BindContext& ctx) {
         ctx.SetField("tap");
         if (!v.is_string()) {
             ctx.Error("expected a method name");
@@ -337,6 +465,63 @@ public:
         h->method = method;
         h->arg = arg;
     }
+
+    // The value the template gives a component's field (the include's over the
+    // part's), or null when neither names it.
+    static const Json* ValueOf(const Built& b, const std::string& type, const std::string& field) {
+        for (const Json* n : {b.include, b.node}) {
+            if (!n || !n->contains("components") || !(*n)["components"].is_object()) continue;
+            const Json& comps = (*n)["components"];
+            if (!comps.contains(type) || !comps[type].is_object() || !comps[type].contains(field)) continue;
+            return &comps[type][field];
+        }
+        return nullptr;
+    }
+
+    static bool NamesComponents(const Built& b, const std::string& type) {
+        for (const Json* n : {b.include, b.node})
+            if (n && n->contains("components") && (*n)["components"].is_object() && (*n)["components"].contains(type))
+                return true;
+        return false;
+    }
+
+    // Fallbacks for the reference fields a template leaves unset, then every
+    // required one that is still unset, null or empty.
+    void CheckReferences(const Built& b) {
+        for (const auto& comp : b.object->components()) {
+            const TypeInfo* type = comp->type();
+            if (!type || !NamesComponents(b, type->name())) continue;
+            for (const FieldInfo& f : type->fields()) {
+                if (type->FindField(f.name) != &f || !f.reference) continue;  // overridden by the derived type
+                const Json* v = ValueOf(b, type->name(), f.name);
+                if (!v) {
+                    if (!f.fallback.empty()) {
+                        // The default path starts at the component's own object.
+                        BindContext scratch(top_file_, b.object);
+                        f.assign(*comp, Json(f.fallback), scratch);
+                        if (!scratch.ok() && !f.optional)
+                            Missing(b, f.name, type->name() + ": left unset, and nothing is at its default '" +
+                                                   f.fallback + "'");
+                    } else if (!f.optional) {
+                        Missing(b, f.name, type->name() + ": a required reference left unset");
+                    }
+                    continue;
+                }
+                if (f.optional) continue;
+                if (v->is_null()) Missing(b, f.name, type->name() + ": a required reference set to null");
+                else if (v->is_array() && v->empty())
+                    Missing(b, f.name, type->name() + ": a required reference left empty");
+            }
+        }
+    }
+
+    void Missing(const Built& b, const std::string& field, const std::string& what) {
+        BindContext ctx(top_file_, nullptr);
+        ctx.SetObject(b.object, b.where);
+        ctx.SetField(field);
+        ctx.Error(what);
+        missing.push_back(ctx.errors().front());
+    }
 };
 
 std::string ReadFile(const std::filesystem::path& p, bool& ok) {
@@ -349,7 +534,7 @@ std::string ReadFile(const std::filesystem::path& p, bool& ok) {
 
 GameObject* BuildAndBind(const Template& t, GameObject* parent, Builder& b) {
     // Built under an inactive holder so that no hook runs before binding is done.
-    GameObject* root = b.Build(t, t.root, parent, "", nullptr, nullptr);
+    GameObject* root = b.Build(t, t.root, parent, "", nullptr, "", nullptr);
     if (!root) return nullptr;
     for (const auto& n : b.built) b.Bind(n);
     return root;
@@ -395,23 +580,34 @@ GameObject* MakeHolder(GameObject* parent) {
 void DropHolder(GameObject* holder) { SceneManager::activeScene().DestroyImmediate(holder); }
 }  // namespace
 
-std::vector<std::string> Templates::Check(const Template& t) {
+std::vector<std::string> Templates::Check(const Template& t, GameObject* keep_under) {
     GameObject* holder = MakeHolder(nullptr);
-    Builder b;
-    BuildAndBind(t, holder, b);
+    Builder b(t.file);
+    GameObject* root = BuildAndBind(t, holder, b);
+    if (keep_under && root) root->SetParent(keep_under, false);
     DropHolder(holder);
-    return b.errors;
+    std::vector<std::string> problems = std::move(b.errors);
+    problems.insert(problems.end(), b.missing.begin(), b.missing.end());
+    return problems;
 }
 
 GameObject* Instantiate(const Template& t, GameObject* parent) {
     GameObject* holder = MakeHolder(parent);
-    Builder b;
+    Builder b(t.file);
     GameObject* root = BuildAndBind(t, holder, b);
     if (!b.errors.empty() || !root) {
         DropHolder(holder);
         std::string msg;
         for (const auto& e : b.errors) msg += (msg.empty() ? "" : "\n") + e;
         throw TemplateError(msg.empty() ? t.file + ": nothing to build" : msg);
+    }
+    // A reference left out only fails the template checks, so a test may build
+    // part of a room; the game's own templates are checked to have them all.
+    if (!b.missing.empty()) {
+        static std::set<std::string> told;
+        if (told.insert(t.file).second)
+            Debug::Log(b.missing.front() +
+                       (b.missing.size() > 1 ? " (and " + std::to_string(b.missing.size() - 1) + " more)" : ""));
     }
     root->SetParent(parent, false);
     DropHolder(holder);

@@ -9,8 +9,19 @@
 //   tap "Method", "Method(arg)" or "Type.Method(arg)" → TapHandler
 //   components {"Type": {field: value, ...}, ...}
 //   children [node, ...]
-//   template "path": this node is that template (its keys here override name,
-//   tag, active, pos, rot, scale)
+//   template "path": this node is that template (a part, data/parts/*.json). The
+//     node's other keys go over the part's root: name, tag, active and the
+//     transform replace; sprite, order, collider and the other shorthands change
+//     the part's components; tap replaces (null drops it); components add types
+//     or set fields over the part's; children are added under the part's root.
+//     Paths in those keys start at the including template's root, paths inside
+//     the part at the part's root.
+//
+// A reference field the template leaves unset is bound to its registered
+// fallback path, which starts at the component's own object (StageObject's goBase
+// is "base"). A required reference (not optional, no fallback) left unset, null
+// or empty is reported by Check; Instantiate builds without it and logs the first
+// such report of a template once.
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -43,8 +54,11 @@ public:
     // A template made in code (tests); file names it in messages.
     static TemplateRef FromJson(Json root, std::string file = "<inline>");
     static void ClearCache();
-    // Every problem of the template, by file, object path and field; empty when sound.
-    static std::vector<std::string> Check(const Template& t);
+    // Every problem of the template, by file, object path and field: unresolved
+    // names, malformed values and required references left out; empty when sound.
+    // With keep_under, what was built stays under that object (keep it inactive so
+    // that no hook runs) for checks that read the built objects.
+    static std::vector<std::string> Check(const Template& t, GameObject* keep_under = nullptr);
 };
 
 // Builds the template's tree under parent (or as a scene root) and runs the

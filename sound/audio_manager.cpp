@@ -14,6 +14,7 @@ VEMRA_REGISTER(AudioManager) {
     t.field("music_prefix", &AudioManager::music_prefix);
     t.field("music_count", &AudioManager::music_count);
     t.field("audio_source", &AudioManager::audio_source);
+    t.optional({"audio_source"});  // its own source is found or added when it wakes
     t.method("PlaySound", &AudioManager::PlaySound);
     t.method("PlaySoundKeepVolume", &AudioManager::PlaySoundKeepVolume);
     t.method("PlayMusic", &AudioManager::PlayMusic);

@@ -10,12 +10,16 @@ struct ArrowControllerBinding {
                      stage_id_by_button_down, goArrowLeft, goArrowRight, goArrowUp, goArrowDown, enable_all);
         // A direction without an arrow object is a way the room never has.
         t.optional({"goArrowLeft", "goArrowRight", "goArrowUp", "goArrowDown"});
+        // A group's arrows are its children named for their directions.
+        t.fallback("goArrowLeft", "left").fallback("goArrowRight", "right");
+        t.fallback("goArrowUp", "up").fallback("goArrowDown", "down");
         VEMRA_METHODS(ArrowController, OnClickArrow, OnClickWayPoint_Left, OnClickWayPoint_Right, OnClickWayPoint_Up,
                       OnClickWayPoint_Down);
         t.method("SetActive_Left", &ArrowController::SetActiveLeftFlag);
         t.method("SetActive_Right", &ArrowController::SetActiveRightFlag);
         t.method("SetActive_Up", &ArrowController::SetActiveUpFlag);
         t.method("SetActive_Down", &ArrowController::SetActiveDownFlag);
+        t.exit("OnClickArrow", "direction|elevator");
     }
 };
 

@@ -40,6 +40,7 @@ BuildingMap BuildingMap::Load(const std::filesystem::path& file) {
             st.kind = s.value("kind", std::string());
             st.name = s.value("name", std::string());
             st.shaft = s.value("shaft", false);
+            st.remap_only = s.value("remap_only", false);
             if (s.contains("seen_at")) st.seen_at = s["seen_at"].get<std::vector<int>>();
             for (const char* kind : EXIT_KINDS) {
                 if (!s.contains(kind)) continue;

@@ -25,6 +25,7 @@ struct MapStage {
     int id = 0;
     std::string template_file, controller, floor, kind, name;
     bool shaft = false;
+    bool remap_only = false;  // entered only where the shaft's remap leads: never by a plain way
     std::vector<int> seen_at;
     std::vector<MapExit> exits;
 };

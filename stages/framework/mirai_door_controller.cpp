@@ -10,6 +10,7 @@ VEMRA_REGISTER(MiraiDoorController) {
     t.field("goMiraiDoor", &MiraiDoorController::goMiraiDoor);
     t.field("stage_id", &MiraiDoorController::stage_id);
     t.method("OnClickDoor", &MiraiDoorController::OnClickDoor);
+    t.exit("OnClickDoor", "doors").fallback("goMiraiDoor", ".");
 }
 
 bool MiraiDoorController::ClosesOnArrival(int previous_stage_id, int door_stage_id) {

@@ -7,6 +7,7 @@ namespace vemra {
 VEMRA_REGISTER(ShaftArrowController) {
     t.base<ArrowController>();
     t.method("OnClickArrowDepShaft", &ShaftArrowController::OnClickArrowDepShaft);
+    t.exit("OnClickArrowDepShaft", "direction", true);
 }
 
 void ShaftArrowController::OnClickArrowDepShaft(int stage_id) {

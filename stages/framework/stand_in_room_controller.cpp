@@ -14,6 +14,9 @@ VEMRA_REGISTER(StandInRoomController) {
     // Only shared rooms have views, only rooms by the shaft ways at some heights.
     t.optional({"goStageViews", "goAtHeight0", "goAtHeight1", "goAtHeight2"});
     VEMRA_METHODS(StandInRoomController, OnClickWithoutStep, OnClickTelepod, OnClickThen);
+    // A ride button is an elevator exit; an arrow walked without steps is a direction.
+    t.exit("OnClickWithoutStep", "direction|elevator").exit("OnClickTelepod", "telepods");
+    t.exit("OnClickThen", "immediate");
 }
 
 void StandInRoomController::_Start() {

@@ -485,10 +485,11 @@ TEST(Base64, MatchesKnownVectors) {
 
 // --- Real streams from the .NET formatter ------------------------------------------
 
-std::optional<Bytes> ReadFixture(const std::string& name) {
-    std::filesystem::path p = std::filesystem::path(VEMRA_SHARED_DIR) / "nrbf-fixtures" / name;
+// tests/fixtures/nrbf (its README says where each stream comes from).
+Bytes ReadFixture(const std::string& name) {
+    std::filesystem::path p = std::filesystem::path(VEMRA_TEST_FIXTURES) / "nrbf" / name;
     std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in) ADD_FAILURE() << "cannot read " << p;
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -647,10 +648,8 @@ struct Walk {
 };
 
 TEST(SaveCodecFixtures, ReaderFollowsRealFormatterOutput) {
-    if (!std::filesystem::exists(std::filesystem::path(VEMRA_SHARED_DIR) / "nrbf-fixtures"))
-        GTEST_SKIP() << "nrbf-fixtures not present";
     {
-        Bytes b = *ReadFixture("mono-queue-int.bin");
+        Bytes b = ReadFixture("mono-queue-int.bin");
         nrbf::Reader r(b);
         Walk w(r);
         w.All();
@@ -671,7 +670,7 @@ TEST(SaveCodecFixtures, ReaderFollowsRealFormatterOutput) {
     };
     for (const auto& [name, end] : tvarney) {
         SCOPED_TRACE(name);
-        Bytes b = *ReadFixture(name);
+        Bytes b = ReadFixture(name);
         nrbf::Reader r(b);
         Walk w(r);
         w.All();
@@ -689,8 +688,6 @@ TEST(SaveCodecFixtures, ReaderFollowsRealFormatterOutput) {
 }
 
 TEST(SaveCodecFixtures, OtherClassesAreNotSaves) {
-    if (!std::filesystem::exists(std::filesystem::path(VEMRA_SHARED_DIR) / "nrbf-fixtures"))
-        GTEST_SKIP() << "nrbf-fixtures not present";
     const std::pair<const char*, std::size_t> files[] = {
         {"mono-queue-int.bin", 329},
         {"tvarney-primitives.dat", 352},
@@ -699,7 +696,7 @@ TEST(SaveCodecFixtures, OtherClassesAreNotSaves) {
     };
     for (const auto& [name, size] : files) {
         SCOPED_TRACE(name);
-        Bytes b = *ReadFixture(name);
+        Bytes b = ReadFixture(name);
         b.resize(size);
         SaveDecodeResult r = DecodeSaveText(Base64Encode(b));
         EXPECT_FALSE(r.status);

@@ -1,20 +1,24 @@
 // The game's templates and the building map agree: every template in data/ loads
-// with all its names resolved, every way out of a stage leads to a stage with a
-// template, every id the rules, the map and the hint table name has one, and
-// every room can be reached from the main gate.
+// with all its names and required references, each stage carries the room
+// controller and exactly the ways out the map gives it, every way leads to a stage
+// with a template, every id the rules, the map and the hint table name has one,
+// and every room can be reached from the main gate. The checks themselves are in
+// template_checks.h; the mistake tests below run them over broken copies.
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
+#include "core/config.h"
 #include "core/prefab_manager.h"
 #include "core/shaft_stage_id.h"
 #include "core/stage_id.h"
@@ -25,11 +29,13 @@
 #include "engine/registry.h"
 #include "engine/templates.h"
 #include "stages/framework/building_map.h"
+#include "tests/stages/template_checks.h"
 
 namespace vemra {
 namespace {
 
 namespace fs = std::filesystem;
+namespace tc = template_checks;
 
 std::vector<fs::path> JsonFiles(const fs::path& dir) {
     std::vector<fs::path> out;
@@ -44,113 +50,10 @@ Json ReadJson(const fs::path& file) {
     return Json::parse(in);
 }
 
-// One way out as a template carries it.
-struct TemplateExit {
-    std::string kind;  // a direction, doors, telepods, elevator or immediate
-    int to = 0;
-    bool shaft = false;
-    std::string where;  // object path, for messages
-    auto key() const { return std::tie(kind, to, shaft); }
-    bool operator<(const TemplateExit& o) const { return key() < o.key(); }
-};
-
-struct TemplateFacts {
-    std::vector<TemplateExit> exits;
-    std::vector<std::pair<int, std::string>> mirai_stage_ids;  // MiraiDoorController.stage_id, path
-    bool stand_in = false;
-    std::string controller;  // the root's room controller
-};
-
-const char* const kDirections[] = {"left", "right", "up", "down"};
-
-std::string Capital(std::string s) {
-    s[0] = static_cast<char>(s[0] - 'a' + 'A');
-    return s;
-}
-
-// The tap methods that lead out of a room, with the kind of way they are.
-bool ExitOfTap(const std::string& method, const std::string& object_name, std::string& kind, bool& shaft) {
-    shaft = false;
-    const bool named_direction = std::find(std::begin(kDirections), std::end(kDirections), object_name) !=
-                                 std::end(kDirections);
-    if (method == "OnClickArrowDepShaft") {
-        kind = object_name;
-        shaft = true;
-        return true;
-    }
-    if (method == "OnClickArrow" || method == "OnClickWithoutStep") {
-        kind = named_direction ? object_name : "elevator";
-        return true;
-    }
-    if (method == "OnOpenDoor" || method == "OnOpenDoor_Glass" || method == "OnClickDoor") {
-        kind = "doors";
-        return true;
-    }
-    if (method == "OnClickTelepod") {
-        kind = "telepods";
-        return true;
-    }
-    if (method == "OnClickThen") {
-        kind = "immediate";
-        return true;
-    }
-    return false;
-}
-
-void Walk(const Json& node, const std::string& path, TemplateFacts& facts,
-          std::map<std::string, std::string>& arrow_dirs) {
-    if (!node.is_object()) return;
-    if (node.contains("components"))
-        for (const auto& [type, fields] : node["components"].items()) {
-            if (type == "StandInRoomController" && path.empty()) facts.stand_in = true;
-            if (path.empty() && facts.controller.empty()) facts.controller = type;
-            if (type == "ArrowController" || type == "ShaftArrowController")
-                for (const char* d : kDirections) {
-                    const std::string dir = d;
-                    if (fields.contains("goArrow" + Capital(dir)))
-                        arrow_dirs[fields["goArrow" + Capital(dir)].get<std::string>()] = dir;
-                    const int to = fields.value("stage_id_by_button_" + dir, 0);
-                    if (to > 0) facts.exits.push_back({dir, to, false, path});
-                }
-            if (type == "MiraiDoorController") facts.mirai_stage_ids.emplace_back(fields.value("stage_id", 0), path);
-        }
-    if (node.contains("tap")) {
-        std::string text = node["tap"].get<std::string>();
-        if (auto dot = text.find('.'); dot != std::string::npos && dot < text.find('(')) text = text.substr(dot + 1);
-        const auto open = text.find('(');
-        if (open != std::string::npos) {
-            const std::string method = text.substr(0, open);
-            const std::string arg = text.substr(open + 1, text.size() - open - 2);
-            std::string kind;
-            bool shaft = false;
-            const std::string name = node.value("name", std::string());
-            const MethodInfo* marked = nullptr;
-            if (const TypeInfo* room = Registry::Get().Find(facts.controller)) marked = room->FindMethod(method);
-            const bool is_exit = marked && !marked->exit_kind.empty()
-                                     ? (kind = marked->exit_kind, shaft = marked->exit_converted, true)
-                                     : ExitOfTap(method, name, kind, shaft);
-            if (is_exit && !arg.empty() &&
-                arg.find_first_not_of("0123456789") == std::string::npos) {
-                if (shaft && arrow_dirs.count(path)) kind = arrow_dirs[path];
-                facts.exits.push_back({kind, std::stoi(arg), shaft, path});
-            }
-        }
-    }
-    if (node.contains("children"))
-        for (const auto& c : node["children"]) {
-            const std::string name = c.is_object() ? c.value("name", std::string("object")) : "?";
-            Walk(c, path.empty() ? name : path + "/" + name, facts, arrow_dirs);
-        }
-}
-
-TemplateFacts FactsOf(const Json& root) {
-    TemplateFacts facts;
-    std::map<std::string, std::string> arrow_dirs;
-    // Arrow groups name their arrows before the taps are read: two passes.
-    TemplateFacts first;
-    Walk(root, "", first, arrow_dirs);
-    Walk(root, "", facts, arrow_dirs);
-    return facts;
+std::string Lines(const std::vector<std::string>& v) {
+    std::string out;
+    for (const auto& l : v) out += "\n  " + l;
+    return out;
 }
 
 class TemplatesTest : public ::testing::Test {
@@ -165,41 +68,19 @@ protected:
         const MapStage* st = map.Find(id);
         return st && fs::is_regular_file(StageDir() / st->template_file);
     }
-    // The ground floor's rooms are written by their own work, apart from the
-    // stand-ins. Until the first of them lands, their absence is reported once
-    // (GroundFloorRoomsAreBuilt, skipped) instead of by every check; once one
-    // exists every check is strict.
-    bool GroundFloorPending() const {
-        for (const auto& [id, st] : map.stages)
-            if (st.floor == "1F" && HasTemplate(id)) return false;
-        return true;
-    }
-    bool HasTemplateOrPending(int id) const {
-        if (HasTemplate(id)) return true;
-        const MapStage* st = map.Find(id);
-        return st && st->floor == "1F" && GroundFloorPending();
-    }
-    // The ids of the map whose template is this file.
-    std::vector<int> IdsOf(const std::string& file) const {
-        std::vector<int> ids;
-        for (const auto& [id, st] : map.stages)
-            if (st.template_file == file) ids.push_back(id);
-        return ids;
-    }
 
     Engine engine;
     BuildingMap map;
 };
 
 TEST_F(TemplatesTest, GroundFloorRoomsAreBuilt) {
-    if (GroundFloorPending()) GTEST_SKIP() << "none of the ground floor's ten rooms has its template yet";
     for (const auto& [id, st] : map.stages)
         if (st.floor == "1F") {
             EXPECT_TRUE(HasTemplate(id)) << "stage " << id << ": no " << st.template_file;
         }
 }
 
-TEST_F(TemplatesTest, EveryTemplateInDataLoadsWithEveryNameResolved) {
+TEST_F(TemplatesTest, EveryTemplateInDataLoadsWithEveryNameAndRequiredReferenceResolved) {
     int checked = 0;
     for (const char* folder : {"stages", "ui", "scenes"})
         for (const auto& file : JsonFiles(DataRoot() / folder)) {
@@ -224,11 +105,28 @@ TEST_F(TemplatesTest, EveryTemplateInDataLoadsWithEveryNameResolved) {
     EXPECT_GT(checked, 60);
 }
 
+// A part nobody includes is checked by nobody: every part is in use.
+TEST_F(TemplatesTest, EveryPartIsIncludedByATemplate) {
+    std::set<std::string> included;
+    std::function<void(const Json&)> walk = [&](const Json& node) {
+        if (!node.is_object()) return;
+        if (node.contains("template") && node["template"].is_string()) included.insert(node["template"]);
+        if (node.contains("children"))
+            for (const auto& c : node["children"]) walk(c);
+    };
+    for (const char* folder : {"stages", "ui", "scenes", "parts"})
+        for (const auto& file : JsonFiles(DataRoot() / folder)) walk(ReadJson(file));
+    const auto parts = JsonFiles(DataRoot() / "parts");
+    EXPECT_FALSE(parts.empty());
+    for (const auto& file : parts)
+        EXPECT_TRUE(included.count("parts/" + file.stem().string())) << file << " is included by no template";
+}
+
 TEST_F(TemplatesTest, EveryStageFileIsNamedByTheMapAndEveryMapIdHasItsFile) {
     std::set<std::string> named;
     for (const auto& [id, st] : map.stages) {
         named.insert(st.template_file);
-        EXPECT_TRUE(HasTemplateOrPending(id)) << "stage " << id << ": no " << st.template_file;
+        EXPECT_TRUE(HasTemplate(id)) << "stage " << id << ": no " << st.template_file;
         // The file of an id's own number is that id's template.
         const int own = PrefabManager::StageIdOfFile(st.template_file);
         if (own != id) {
@@ -243,7 +141,6 @@ TEST_F(TemplatesTest, TheStageTableServesEveryMapIdFromItsFile) {
     auto* pm = GameObject::Create("pm")->AddComponent<PrefabManager>();
     for (const auto& [id, st] : map.stages) {
         SCOPED_TRACE(id);
-        if (!HasTemplate(id) && HasTemplateOrPending(id)) continue;
         ASSERT_TRUE(pm->HasPrefab(id));
         EXPECT_EQ(fs::path(pm->GetPrefabFile(id)).filename().string(), st.template_file);
     }
@@ -257,9 +154,7 @@ TEST_F(TemplatesTest, EveryIdNamedAnywhereHasATemplate) {
                    StageID::POD_ROOM, StageID::POD_LAUNCH, StageID::BASEMENT_TUNNEL, StageID::BASEMENT_WEST_END,
                    StageID::FINAL_EPISODE_EXIT})
         named[id] = "core/stage_id.h";
-    for (int id : {4, 10, 12, 14, 15, 35, 45, 55, 85, 29, 89, 91, 92})
-        named[id] = "the rules' fixed ids";
-    for (int id = 100; id <= 110; ++id) named[id] = "the ending range";
+    for (int id = Config::ENDING_STAGE_ID_FROM; id <= Config::ENDING_STAGE_ID_TO; ++id) named[id] = "the ending range";
     // Both sides of the shaft's remap tables.
     for (int h = 0; h < BuildingMap::HEIGHTS; ++h)
         for (int id = 0; id < ShaftStageID::TABLE_SIZE; ++id)
@@ -272,6 +167,9 @@ TEST_F(TemplatesTest, EveryIdNamedAnywhereHasATemplate) {
         for (const auto& e : st.exits)
             for (int h = 0; h < BuildingMap::HEIGHTS; ++h)
                 if (e.UsableAt(h)) named[map.Target(e, h)] = "map.json, exit of " + std::to_string(id);
+    // Every way out a template carries: the doors' and arrows' targets live there.
+    for (const auto& file : JsonFiles(StageDir()))
+        for (const auto& e : tc::ReadStageFile(file).exits) named[e.to] = file.filename().string() + ": " + e.where;
     // The hint table.
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file((DataRoot() / "text" / "system.xml").c_str()));
@@ -286,49 +184,149 @@ TEST_F(TemplatesTest, EveryIdNamedAnywhereHasATemplate) {
         }
     }
     for (const auto& [id, where] : named)
-        EXPECT_TRUE(HasTemplateOrPending(id)) << "stage " << id << " (" << where << ") has no template";
+        EXPECT_TRUE(HasTemplate(id)) << "stage " << id << " (" << where << ") has no template";
 }
 
 TEST_F(TemplatesTest, EveryWayOutOfAStageTemplateLeadsToAStageWithATemplate) {
     for (const auto& file : JsonFiles(StageDir())) {
         SCOPED_TRACE(file.filename().string());
-        const TemplateFacts facts = FactsOf(ReadJson(file));
+        const tc::StageFacts facts = tc::ReadStageFile(file);
         for (const auto& e : facts.exits) {
             EXPECT_GT(e.to, 0) << e.where;
             for (int h = 0; h < BuildingMap::HEIGHTS; ++h) {
                 const int to = e.shaft ? ShaftStageID::BuildTable(h)[static_cast<std::size_t>(e.to)] : 0;
-                EXPECT_TRUE(HasTemplateOrPending(to > 0 ? to : e.to))
+                EXPECT_TRUE(HasTemplate(to > 0 ? to : e.to))
                     << e.where << " leads to " << e.to << " (" << to << " at height " << h << ")";
             }
         }
     }
 }
 
-TEST_F(TemplatesTest, TemplatesCarryTheWaysOutOfTheMap) {
+// Controller, both directions of the exits, required references and the rule of
+// the rooms only the remap leads into, for real rooms and stand-ins alike.
+TEST_F(TemplatesTest, EveryStageTemplatePassesTheMapChecks) {
+    int checked = 0;
     for (const auto& file : JsonFiles(StageDir())) {
-        const std::string name = file.filename().string();
-        SCOPED_TRACE(name);
-        const std::vector<int> ids = IdsOf(name);
-        if (ids.empty()) continue;  // reported above
-        const TemplateFacts facts = FactsOf(ReadJson(file));
-        std::set<std::tuple<std::string, int, bool>> in_map, in_template;
-        for (int id : ids)
-            for (const auto& e : map.Find(id)->exits) in_map.emplace(e.kind, e.to, e.shaft);
-        for (const auto& e : facts.exits) {
-            in_template.emplace(e.kind, e.to, e.shaft);
-            EXPECT_TRUE(in_map.count({e.kind, e.to, e.shaft}))
-                << e.where << ": " << e.kind << (e.shaft ? "* " : " ") << e.to << " is not in the map";
-        }
-        // A stand-in has every way its room will have; a real room may keep some
-        // in code (a door whose target the rules fix).
-        if (facts.stand_in) {
-            for (const auto& [kind, to, shaft] : in_map)
-                EXPECT_TRUE(in_template.count({kind, to, shaft})) << kind << (shaft ? "* " : " ") << to << " missing";
-        }
-        for (const auto& [stage_id, where] : facts.mirai_stage_ids)
-            EXPECT_TRUE(std::find(ids.begin(), ids.end(), stage_id) != ids.end())
-                << where << ": a Mirai door of stage " << stage_id;
+        const auto problems = tc::CheckStage(file, map);
+        EXPECT_TRUE(problems.empty()) << Lines(problems);
+        ++checked;
     }
+    EXPECT_GT(checked, 60);
+}
+
+TEST_F(TemplatesTest, OnlyTheShaftsRemapLeadsIntoTheRemapOnlyRooms) {
+    const auto problems = tc::CheckMapHasNoPlainWayIntoRemapOnlyRooms(map);
+    EXPECT_TRUE(problems.empty()) << Lines(problems);
+    std::set<int> remap_only, targets;
+    for (const auto& [id, st] : map.stages)
+        if (st.remap_only) remap_only.insert(id);
+    for (const auto& table : map.remap)
+        for (const auto& [from, to] : table) targets.insert(to);
+    EXPECT_FALSE(remap_only.empty());
+    for (int id : remap_only) {
+        EXPECT_TRUE(targets.count(id)) << id << " is remap-only, but no remap leads there";
+        bool reached = false;
+        for (const auto& [from, st] : map.stages)
+            for (const auto& e : st.exits)
+                for (int h = 0; h < BuildingMap::HEIGHTS; ++h)
+                    reached = reached || (e.shaft && e.UsableAt(h) && map.Target(e, h) == id);
+        EXPECT_TRUE(reached) << id << ": no converted way of the map arrives there";
+    }
+}
+
+// Each mistake, made in a copy of a real template, is reported by the suite's own
+// checks with the file's name and what is wrong.
+TEST_F(TemplatesTest, AMistakeInACopyOfATemplateFailsWithTheFileAndWhatIsWrong) {
+    const std::string name = map.Find(StageID::MAINGATE_1F)->template_file;
+    const Json original = ReadJson(StageDir() / name);
+    const std::string controller = map.Find(StageID::MAINGATE_1F)->controller;
+    ASSERT_TRUE(original["components"].contains(controller));
+    // The first required reference the room names: the one to leave out.
+    std::string required;
+    for (const auto& [field, value] : original["components"][controller].items())
+        if (const FieldInfo* f = Registry::Get().Find(controller)->FindField(field);
+            f && f->reference && !f->optional && f->fallback.empty() && required.empty())
+            required = field;
+    ASSERT_FALSE(required.empty()) << name << " names no required reference";
+    const std::string other_controller = map.Find(2)->controller;
+    int right_to = 0;
+    for (const auto& e : map.Find(StageID::MAINGATE_1F)->exits)
+        if (e.kind == "right") right_to = e.to;
+    ASSERT_GT(right_to, 0);
+    ASSERT_NE(other_controller, controller);
+
+    // Every key of that name in the tree, wherever it is.
+    using Visit = std::function<void(Json&)>;
+    std::function<void(Json&, const Visit&)> each = [&](Json& node, const Visit& fn) {
+        fn(node);
+        if (node.is_object() || node.is_array())
+            for (auto& v : node) each(v, fn);
+    };
+    auto erase_key = [&](Json& root, const std::string& key) {
+        each(root, [&](Json& n) {
+            if (n.is_object()) n.erase(key);
+        });
+    };
+    auto arrow_group = [&](Json& root) -> Json& {
+        Json* found = nullptr;
+        each(root, [&](Json& n) {
+            if (!found && n.is_object() && n.contains("components") && n["components"].contains("ArrowController"))
+                found = &n;
+        });
+        return *found;
+    };
+
+    // Other builds may run this test at the same time.
+    const fs::path dir = fs::temp_directory_path() / ("vemra_template_mistakes_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    struct Mistake {
+        const char* what;
+        std::function<void(Json&)> make;
+        std::vector<std::string> expected;  // each must be in one message with the file's name
+    };
+    const Mistake mistakes[] = {
+        {"none", [](Json&) {}, {}},
+        {"a controller reference left out",
+         [&](Json& r) { r["components"][controller].erase(required); },
+         {"field '" + required + "'", "a required reference left unset"}},
+        {"the wrong controller on the stage",
+         [&](Json& r) { r["components"] = Json::object({{other_controller, Json::object()}}); },
+         {"the root carries " + other_controller + ", but the map names " + controller}},
+        {"an exit removed", [&](Json& r) { erase_key(r, "stage_id_by_button_right"); },
+         {"the map's exit right " + std::to_string(right_to) + " of stage 1 is missing from the template"}},
+        {"an exit the map does not have",
+         [&](Json& r) {
+             Json& group = arrow_group(r);
+             group["components"]["ArrowController"]["stage_id_by_button_up"] = 13;
+             group["children"].push_back(Json::object({{"template", "parts/arrow_up"}}));
+         },
+         {"the way up 13 is not in the map"}},
+        {"a plain way into a room only the remap leads into",
+         [&](Json& r) {
+             arrow_group(r)["components"]["ArrowController"]["stage_id_by_button_left"] = 29;
+         },
+         {"the way left 29 names 29, which only the shaft's remap leads into"}},
+    };
+    for (const auto& m : mistakes) {
+        SCOPED_TRACE(m.what);
+        Json copy = original;
+        m.make(copy);
+        const fs::path file = dir / name;
+        std::ofstream(file, std::ios::binary) << copy.dump(2);
+        const auto problems = tc::CheckStage(file, map);
+        if (m.expected.empty()) {
+            EXPECT_TRUE(problems.empty()) << "the copy itself is sound:" << Lines(problems);
+            continue;
+        }
+        const bool found = std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
+            if (p.find(name) == std::string::npos) return false;
+            return std::all_of(m.expected.begin(), m.expected.end(),
+                               [&](const std::string& e) { return p.find(e) != std::string::npos; });
+        });
+        EXPECT_TRUE(found) << "expected " << m.expected.front() << " in:" << Lines(problems);
+    }
+    fs::remove_all(dir);
 }
 
 TEST_F(TemplatesTest, TheMapsRemapIsTheShaftsTable) {
