@@ -1,0 +1,137 @@
+// Every ground-floor room in a real window (under Xvfb in ctest), as it starts and
+// in one solved state, in English and in Japanese: not blank, each room unlike the
+// others, and each solved state unlike its start. The pictures stay in the build
+// folder for people to look at.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/play.h"
+#include "core/user_profile.h"
+#include "engine/application.h"
+#include "engine/store.h"
+
+namespace vemra {
+namespace {
+
+bool HaveDisplay() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    std::string driver = SDL_GetCurrentVideoDriver();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return driver != "offscreen" && driver != "dummy";
+}
+
+std::filesystem::path ShotDir() {
+    const char* dir = std::getenv("VEMRA_SCREENSHOT_DIR");
+    std::filesystem::path p = std::filesystem::path(dir ? dir : ".") / "rooms";
+    std::filesystem::create_directories(p);
+    return p;
+}
+
+std::vector<uint32_t> Pixels(const std::filesystem::path& png) {
+    std::vector<uint32_t> out;
+    SDL_Surface* raw = IMG_Load(png.string().c_str());
+    if (!raw) return out;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(raw);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) out.push_back(row[x] & 0xFFFFFF);
+    }
+    SDL_FreeSurface(s);
+    return out;
+}
+
+double Differ(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+    return a.empty() ? 0 : static_cast<double>(n) / static_cast<double>(a.size());
+}
+
+// A room, the record it is entered with when solved, and what is done in it.
+struct Room {
+    int id;
+    const char* name;
+    std::vector<std::string> solved;  // runner commands before the room is entered
+    std::vector<std::string> after;   // runner commands in the room
+};
+
+const Room kRooms[] = {
+    {1, "main_gate", {"set maingate_open true", "give 2"}, {}},
+    {2, "gate_east", {"set blackout_on_solarpanel 2"}, {}},
+    {3, "gate_west", {"give 1"}, {}},
+    {4, "tainted_area", {"set flower_pot_fell true", "set plant_glow_step 12", "set ground_purified true"}, {}},
+    {5, "spiral_up", {"set backyard_door_unlock true"}, {"tap base/door", "frames 6"}},
+    {6, "central_east", {"set unlock_barcase true"}, {}},
+    {7, "west_corner", {"set unlock_manhole true"}, {}},
+    {8, "central", {"set central_shaft_cable false", "set central_shaft_pos 1"}, {}},
+    {9, "central_west",
+     {"set backyard_door_unlock true", "set central_shaft_pos 1", "set kanamori_index 1", "set is_kanamori_awake true",
+      "set doll_pos_onchair 0 false"},
+     {}},
+    {13, "east_corner", {"set tanaka_crawl_pos 4"}, {}},
+};
+
+// Takes one picture of the room in a fresh game, with the HUD over it.
+std::filesystem::path Shoot(const Room& room, bool solved, SystemLanguage lang) {
+    const std::string name = std::string(room.name) + (solved ? "_solved" : "_start") +
+                             (lang == SystemLanguage::Japanese ? "_ja" : "_en");
+    const auto dir = ShotDir();
+    const auto script = dir / (name + ".vr");
+    {
+        std::ofstream out(script);
+        // Past the first step: the main gate shows the tutorial only on a new game's
+        // first entry.
+        out << "new\nwait 0.5\nclose\nwait 0.3\nset step_count 1\n";
+        if (solved)
+            for (const auto& c : room.solved) out << c << "\n";
+        out << "goto " << room.id << "\nwait 0.5\n";
+        if (solved)
+            for (const auto& c : room.after) out << c << "\n";
+    }
+    const auto png = dir / (name + ".png");
+    std::filesystem::remove(png);
+    PlayOptions options;
+    std::string error;
+    EXPECT_TRUE(ParsePlayArgs({"--script", script.string(), "--after", "0.05", "--size", "360x640", "--screenshot",
+                               png.string()},
+                              options, error))
+        << error;
+    KeyValueStore::OpenInMemory();
+    UserProfile::ResetInstance();
+    Application::OverrideSystemLanguage(lang);
+    EXPECT_EQ(RunPlay(options), 0) << name;
+    Application::ClearSystemLanguageOverride();
+    return png;
+}
+
+TEST(WindowRoomsTest, EveryGroundFloorRoomIsDrawnAsItStartsAndSolved) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    for (SystemLanguage lang : {SystemLanguage::English, SystemLanguage::Japanese}) {
+        std::vector<std::vector<uint32_t>> starts;
+        for (const Room& room : kRooms) {
+            SCOPED_TRACE(room.name);
+            const auto start = Pixels(Shoot(room, false, lang));
+            const auto solved = Pixels(Shoot(room, true, lang));
+            ASSERT_EQ(start.size(), 360u * 640u);
+            ASSERT_EQ(solved.size(), start.size());
+            // Drawn art with shading and edges has hundreds of colours; a blank or
+            // flat window has a handful.
+            EXPECT_GT(std::set<uint32_t>(start.begin(), start.end()).size(), 200u);
+            EXPECT_GT(Differ(start, solved), 0.001) << "the solved state shows";  // a lamp is small
+            for (std::size_t other = 0; other < starts.size(); ++other)
+                EXPECT_GT(Differ(start, starts[other]), 0.1) << "unlike " << kRooms[other].name;
+            starts.push_back(start);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vemra
