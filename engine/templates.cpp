@@ -267,8 +267,17 @@ private:
 
     // Runs again over an include's keys: what the part has is changed, not doubled.
     void AddShorthandComponents(const Json& node, GameObject& o, BindContext& ctx) {
+        // A colour goes to the image or text the node (or its part) draws, else to its picture.
+        Image* part_image = node.contains("image") ? nullptr : o.GetComponent<Image>();
+        Text* part_text = node.contains("image") || node.contains("text") ? nullptr : o.GetComponent<Text>();
+        const bool sprite_color = node.contains("color") && !node.contains("image") && !node.contains("text") &&
+                                  !part_image && !part_text;
+        if (node.contains("color") && (part_image || part_text)) {
+            ctx.SetField("color");
+            FieldCodec<Color>::Assign(part_image ? part_image->color : part_text->color, node["color"], ctx);
+        }
         if (node.contains("sprite") || node.contains("order") || node.contains("flipX") ||
-            node.contains("flipY") || (node.contains("color") && !node.contains("image") && !node.contains("text"))) {
+            node.contains("flipY") || sprite_color) {
             auto* sr = GetOrAdd<SpriteRenderer>(o);
             if (node.contains("sprite")) {
                 ctx.SetField("sprite");
@@ -278,7 +287,7 @@ private:
                 ctx.SetField("order");
                 FieldCodec<int>::Assign(sr->sortingOrder, node["order"], ctx);
             }
-            if (node.contains("color") && !node.contains("image") && !node.contains("text")) {
+            if (sprite_color) {
                 ctx.SetField("color");
                 FieldCodec<Color>::Assign(sr->color, node["color"], ctx);
             }

@@ -11,6 +11,7 @@
 #include "engine/paths.h"
 #include "engine/registry.h"
 #include "engine/templates.h"
+#include "engine/ui.h"
 
 namespace vemra {
 
@@ -65,7 +66,8 @@ TEST_F(TemplatesTest, AnIncludeChangesThePartsKeysTapComponentsAndAddsChildren) 
          "children": [{"name": "extra"}]},
         {"template": "templates/parts/button", "name": "b3", "tap": null,
          "components": {"TemplateProbe": {"goRequired": "b3", "goDefault": "b3"}}},
-        {"template": "templates/parts/nested", "components": {}}
+        {"template": "templates/parts/nested", "components": {}},
+        {"template": "templates/parts/panel", "color": [0, 0, 255, 255], "rect": [60, 30]}
       ]})J");
     EXPECT_EQ(Templates::Check(*t), std::vector<std::string>{});
     GameObject* room = Instantiate(*t);
@@ -104,6 +106,12 @@ TEST_F(TemplatesTest, AnIncludeChangesThePartsKeysTapComponentsAndAddsChildren) 
     GameObject* inner = room->Find("nested/inner");
     ASSERT_TRUE(inner);
     EXPECT_EQ(inner->GetComponent<TemplateProbe>()->goRequired.get(), room->Find("nested/inner/label"));
+    // A colour over a part that draws an image tints the image; it adds no picture.
+    GameObject* panel = room->Find("panel");
+    ASSERT_TRUE(panel && panel->GetComponent<Image>());
+    EXPECT_EQ(panel->GetComponent<Image>()->color, (Color{0, 0, 1, 1}));
+    EXPECT_EQ(panel->GetComponent<SpriteRenderer>(), nullptr);
+    EXPECT_EQ(panel->GetComponent<RectTransform>()->size, (Vec2{60, 30}));
 }
 
 TEST_F(TemplatesTest, AFallbackStartsAtTheComponentsObjectAndOnlyARequiredOneMustFindIt) {
