@@ -119,7 +119,8 @@ public:
     }
     // Marks a registered method as a way out whose int argument is the target, so
     // the template checks see every exit. kind "direction" takes the tapped
-    // object's name (left, right, up, down).
+    // object's name (left, right, up, down); "direction|elevator" is a direction
+    // on an arrow object and an elevator ride on anything else.
     TypeBuilder& exit(std::string_view method, std::string kind, bool converted = false) {
         for (auto& m : info_.methods_)
             if (m.name == method) {
