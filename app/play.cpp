@@ -21,6 +21,7 @@
 #include "engine/backend/sdl_window.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "engine/render_list.h"
 #include "engine/time.h"
 #include "ui/label_words.h"
@@ -107,6 +108,8 @@ void PlaySession::WireGame() {
         return;
     }
     StartGame(*engine_, GameMode::Windowed);
+    // Links from the menu open in the desktop's browser.
+    Platform::SetDesktopEnabled(true);
     // Closing the window or going to the background stores the game as the quit
     // dialog's save does; the game installs that here.
     window_->onStoreProgress = [] { StoreProgress(); };

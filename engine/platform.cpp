@@ -124,12 +124,14 @@ void Platform::Reset() {
     state().desktop = false;
 }
 
-void Share::Open(std::string_view subject, std::string_view text, std::string_view link,
+bool Share::Open(std::string_view subject, std::string_view text, std::string_view link,
                  std::string_view image) {
     auto& s = state();
     s.last_sheet = Sheet{std::string(subject), std::string(text), std::string(link),
                          std::string(image)};
-    if (s.clipboard) s.clipboard(ClipboardText(text, link));
+    if (!s.clipboard) return false;
+    s.clipboard(ClipboardText(text, link));
+    return true;
 }
 
 const std::optional<Share::Sheet>& Share::last() { return state().last_sheet; }

@@ -37,7 +37,8 @@ public:
     };
 
     // Records the sheet and, when a clipboard is installed, copies ClipboardText to it.
-    static void Open(std::string_view subject, std::string_view text, std::string_view link,
+    // False when nothing took the sheet (no clipboard), so the game can say so.
+    static bool Open(std::string_view subject, std::string_view text, std::string_view link,
                      std::string_view image = {});
     static const std::optional<Sheet>& last();
 

@@ -12,6 +12,9 @@ namespace vemra {
 
 namespace {
 
+// The look of a button that is not interactable: greyed and half seen.
+constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+
 struct WorldEntry {
     int order;
     DrawItem item;
@@ -147,6 +150,10 @@ private:
     void AddImage(const GameObject& o, const Image& img, float alpha, CanvasEntry& canvas) {
         Color color = img.color;
         color.a *= alpha;
+        // A button that cannot be pressed looks it, whatever its picture.
+        if (auto* b = o.GetComponent<Button>(); b && b->enabled() && !b->IsInteractable())
+            color = {color.r * kDisabledTint.r, color.g * kDisabledTint.g, color.b * kDisabledTint.b,
+                     color.a * kDisabledTint.a};
         if (color.a <= 0 || img.fillAmount <= 0) return;
         DrawItem item;
         Place(o, BoxOf(o, img.sprite), ui_, item);

@@ -15,6 +15,7 @@ VEMRA_REGISTER(EndListController) {
     t.field("goTypeImages", &EndListController::goTypeImages);
     t.field("imgSubjects", &EndListController::imgSubjects);
     t.field("is_attached", &EndListController::is_attached);
+    t.field("goEmptyNote", &EndListController::goEmptyNote);
     t.method("OnCloseWindow", &EndListController::OnCloseWindow);
 }
 
@@ -49,9 +50,13 @@ void EndListController::Start() {
     Localize();
     is_attached = true;
     const UserProfile& profile = UserProfile::Instance();
+    bool any = false;
     for (int k = Config::END_TYPE_A; k <= Config::END_TYPE_D; ++k)
-        if (profile.GetEndingAchievement(k))
+        if (profile.GetEndingAchievement(k)) {
+            any = true;
             if (GameObject* o = At(goTypeImages, k)) o->SetActive(true);
+        }
+    if (GameObject* note = goEmptyNote.get()) note->SetActive(!any);
     for (int k = 1; k <= 4; ++k) {
         RectTransform* frame = At(rectFrame, k);
         if (!frame) continue;

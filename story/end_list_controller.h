@@ -22,6 +22,9 @@ public:
     std::vector<Handle<GameObject>> goTypeImages;  // indices 1 to 4 used
     std::vector<Handle<Image>> imgSubjects;        // indices 1 to 4 used
     bool is_attached = false;
+    // A line that says no ending is reached yet, shown only while A to D are all
+    // unreached, so an empty list reads as empty and not as unfinished.
+    Handle<GameObject> goEmptyNote;
     // OnClose (MenuSubWindow): set by the menu, called when the list is destroyed.
 
     void OnCloseWindow();

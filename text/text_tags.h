@@ -22,6 +22,11 @@ inline constexpr std::string_view MENU_SHARE = "menu_share";
 inline constexpr std::string_view MENU_SOUND = "menu_sound";
 inline constexpr std::string_view SNS_BODY = "sns_body";
 inline constexpr std::string_view SNS_SUBJECT = "sns_subject";
+inline constexpr std::string_view MENU_LINK_FAILED = "menu_link_failed";
+inline constexpr std::string_view MENU_SHARE_COPIED = "menu_share_copied";
+inline constexpr std::string_view MENU_SHARE_FAILED = "menu_share_failed";
+inline constexpr std::string_view ENDLIST_EMPTY = "endlist_empty";
+inline constexpr std::string_view TIPS_RUB = "tips_rub";
 
 // character: the doll that stands in for Kanamori.
 inline constexpr std::string_view CHARNAME_K16 = "charname_k16";
@@ -37,6 +42,7 @@ inline constexpr std::array kMenuTags = {
     DIALOG_ACQUIRE, DIALOG_ITEMFULL, DIALOG_QUIT, DIALOG_RESCUE, MENU_CONFIRM_RETURN,
     MENU_ENDLIST,   MENU_LOAD,       MENU_PRIVACY, MENU_RETURN,  MENU_REVIEW,
     MENU_SAVE,      MENU_SHARE,      MENU_SOUND,   SNS_BODY,     SNS_SUBJECT,
+    MENU_LINK_FAILED, MENU_SHARE_COPIED, MENU_SHARE_FAILED, ENDLIST_EMPTY, TIPS_RUB,
 };
 inline constexpr std::array kCharacterTags = {CHARNAME_K16};
 inline constexpr std::array kNoticeTags = {

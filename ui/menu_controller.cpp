@@ -27,6 +27,7 @@ VEMRA_REGISTER(MenuController) {
     t.field("pfSaveConfirm", &MenuController::pfSaveConfirm);
     t.field("pfLoadConfirm", &MenuController::pfLoadConfirm);
     t.field("pfEndList", &MenuController::pfEndList);
+    t.field("pfNoticeInfo", &MenuController::pfNoticeInfo);
     t.field("goInterceptor", &MenuController::goInterceptor);
     t.field("goTextLang", &MenuController::goTextLang);
     t.field("goButtonLoad", &MenuController::goButtonLoad);
@@ -213,6 +214,11 @@ void MenuController::OpenSlotConfirm(const Handle<GameObject>& button, const std
     if (!parent || pf.empty()) return;
     DisableMenuText(true);
     GameObject* w = Instantiate(pf, parent);
+    // Made under the button, but drawn over the whole menu in its middle: the button
+    // goes last among its row's siblings, which changes nothing else it shows.
+    if (GameObject* row = parent->parent())
+        parent->SetSiblingIndex(static_cast<int>(row->children().size()) - 1);
+    w->SetPosition(gameObject().position());
     if (auto* text = w->GetComponentInChildren<Text>()) text->text = Text_(label_tag);
     Handle<MenuController> self(this);
     if (auto* confirm = w->GetComponent<ConfirmEvent>())
@@ -330,17 +336,33 @@ void MenuController::OnClickShare() {
     FlashMenuItemMark(MARK_SHARE);
     const std::string subject = Text_(text_tag::SNS_SUBJECT);
     const std::string body = ShareBody(Text_(text_tag::SNS_BODY), app_url_ios, app_url_android);
-    Share::Open(subject, subject, body);
+    // A desktop has no share sheet: the words go to the clipboard, and the player
+    // is told where they went, or that there was nowhere to put them.
+    ShowMenuNotice(Share::Open(subject, subject, body) ? text_tag::MENU_SHARE_COPIED
+                                                       : text_tag::MENU_SHARE_FAILED);
 }
 
 void MenuController::OnClickAppReview() {
     FlashMenuItemMark(MARK_REVIEW);
-    Platform::OpenURL(std::string(Config::PROTOCOL_HTTP) + app_url_android);
+    OpenLink(std::string(Config::PROTOCOL_HTTP) + app_url_android);
 }
 
 void MenuController::OnClickPrivacyPolicy() {
     FlashMenuItemMark(MARK_PRIVACY);
-    Platform::OpenURL(Config::PrivacyPolicyUrl(StoreSettings::Get().privacy_policy_host));
+    OpenLink(Config::PrivacyPolicyUrl(StoreSettings::Get().privacy_policy_host));
+}
+
+void MenuController::OpenLink(const std::string& url) {
+    // An opened link shows itself in the browser; only a failure needs words.
+    if (!Platform::OpenURL(url)) ShowMenuNotice(text_tag::MENU_LINK_FAILED);
+}
+
+void MenuController::ShowMenuNotice(std::string_view tag) {
+    if (pfNoticeInfo.empty()) return;
+    if (GameObject* old = gameObject().Find("MenuNotice")) Destroy(old);
+    GameObject* w = Instantiate(pfNoticeInfo, &gameObject());
+    w->SetName("MenuNotice");
+    if (auto* text = w->GetComponentInChildren<Text>()) text->text = Text_(tag);
 }
 
 void MenuController::OnClickClose() { Destroy(&gameObject()); }

@@ -51,8 +51,9 @@ public:
     enum Mark { MARK_ENDLIST, MARK_VOLUME_DOWN, MARK_VOLUME_UP, MARK_LANG_LEFT, MARK_LANG_RIGHT,
                 MARK_SHARE, MARK_REVIEW, MARK_PRIVACY, MARK_RETURN };
 
-    // Window templates (names under data/).
-    std::string pfConfirmInfo, pfSaveConfirm, pfLoadConfirm, pfEndList;
+    // Window templates (names under data/). pfNoticeInfo says when a link or the
+    // share did not reach the player's desktop.
+    std::string pfConfirmInfo, pfSaveConfirm, pfLoadConfirm, pfEndList, pfNoticeInfo;
     Handle<GameObject> goInterceptor;
     Handle<GameObject> goTextLang;
     std::vector<Handle<GameObject>> goButtonLoad, goButtonSave;
@@ -108,6 +109,9 @@ private:
     void SetLanguageArrows();
     void OpenSlotConfirm(const Handle<GameObject>& button, const std::string& pf, const char* label_tag,
                          std::function<void()> yes);
+    // A notice over the menu (one at a time), closed by its OK or with the menu.
+    void ShowMenuNotice(std::string_view tag);
+    void OpenLink(const std::string& url);
     std::string Text_(std::string_view tag) const;
 
     float volume_bar_left_ = 0;  // the bar grows from its left edge

@@ -1,5 +1,9 @@
 #include "ui/tips_controller.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "core/config.h"
 #include "core/user_profile.h"
 #include "engine/components.h"
@@ -15,6 +19,7 @@ VEMRA_REGISTER(TipsController) {
     t.field("imgTips", &TipsController::imgTips);
     t.field("imgBlocks", &TipsController::imgBlocks);
     t.field("texBlockBase", &TipsController::texBlockBase);
+    t.field("goRubCue", &TipsController::goRubCue);
     t.field("tips_index", &TipsController::tips_index);
     t.method("ShowTips", &TipsController::ShowTips);
     t.method("OnClickClose", &TipsController::OnClickClose);
@@ -57,7 +62,82 @@ void ClearArm(Texture& mask, int x, int y, int dx, int dy, Keep keep) {
     }
 }
 
+// How far a rub reaches from its centre: the brush's half width and an arm.
+constexpr int kReach = TipsController::BRUSH_SIZE / 2 + TipsController::ARM_LENGTH;
+
+bool OnMask(const Texture& mask, Vec2 p) {
+    return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(mask.width()) &&
+           p.y < static_cast<float>(mask.height());
+}
+
+void RubAt(Texture& mask, Vec2 p) {
+    if (OnMask(mask, p)) TipsController::Rub(mask, static_cast<int>(p.x), static_cast<int>(p.y));
+}
+
+float Smoothstep(float a, float b, float x) {
+    float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+uint8_t Shade(uint8_t c, float f) {
+    return static_cast<uint8_t>(std::clamp(std::lround(c * f), 0L, 255L));
+}
+
 }  // namespace
+
+void TipsController::RubAlong(Texture& mask, Vec2 from, Vec2 to) {
+    const Vec2 d = to - from;
+    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    const int steps = static_cast<int>(length / BRUSH_STEP);
+    for (int i = 1; i <= steps; ++i) RubAt(mask, from + d * (static_cast<float>(i) * BRUSH_STEP / length));
+    RubAt(mask, to);
+}
+
+void TipsController::DrawShown(const Texture& mask, Texture& shown, Color32 base, int x0, int y0,
+                               int x1, int y1) {
+    const int w = mask.width(), h = mask.height();
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, w - 1), y1 = std::min(y1, h - 1);
+    if (x0 > x1 || y0 > y1) return;
+    // Covered share of each mask pixel's 3 x 3 neighbourhood, over the area and a
+    // border of one, so the edge between covered and clear becomes a slope ...
+    const int bx0 = std::max(x0 - 1, 0), by0 = std::max(y0 - 1, 0);
+    const int bx1 = std::min(x1 + 1, w - 1), by1 = std::min(y1 + 1, h - 1);
+    const int bw = bx1 - bx0 + 1;
+    std::vector<float> soft(static_cast<std::size_t>(bw * (by1 - by0 + 1)));
+    for (int y = by0; y <= by1; ++y)
+        for (int x = bx0; x <= bx1; ++x) {
+            int covered = 0;
+            for (int j = -1; j <= 1; ++j)
+                for (int i = -1; i <= 1; ++i)
+                    covered += mask.GetPixel(std::clamp(x + i, 0, w - 1), std::clamp(y + j, 0, h - 1)).a != 0;
+            soft[static_cast<std::size_t>((y - by0) * bw + (x - bx0))] = static_cast<float>(covered) / 9.0f;
+        }
+    auto at = [&](int x, int y) {
+        x = std::clamp(x, bx0, bx1), y = std::clamp(y, by0, by1);
+        return soft[static_cast<std::size_t>((y - by0) * bw + (x - bx0))];
+    };
+    // ... which, sampled between the pixels and cut at its middle, gives a smooth
+    // outline one fine pixel wide.
+    const int s = shown.width() / w;
+    const float W = static_cast<float>(shown.width()), H = static_cast<float>(shown.height());
+    for (int Y = y0 * s; Y < (y1 + 1) * s; ++Y)
+        for (int X = x0 * s; X < (x1 + 1) * s; ++X) {
+            const float fx = (static_cast<float>(X) + 0.5f) / static_cast<float>(s) - 0.5f;
+            const float fy = (static_cast<float>(Y) + 0.5f) / static_cast<float>(s) - 0.5f;
+            const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+            const float tx = fx - static_cast<float>(ix), ty = fy - static_cast<float>(iy);
+            const float m = (at(ix, iy) * (1 - tx) + at(ix + 1, iy) * tx) * (1 - ty) +
+                            (at(ix, iy + 1) * (1 - tx) + at(ix + 1, iy + 1) * tx) * ty;
+            const float alpha = Smoothstep(0.3f, 0.7f, m);
+            // Brushed metal: lit from the upper left, fine diagonal grain, a dark rim.
+            float f = 1.12f - 0.24f * ((static_cast<float>(X) / W) + (1 - static_cast<float>(Y) / H)) / 2;
+            if ((X + Y) % 9 < 2) f += 0.06f;
+            if (X < s || Y < s || X >= shown.width() - s || Y >= shown.height() - s) f *= 0.55f;
+            shown.SetPixel(X, Y, {Shade(base.r, f), Shade(base.g, f), Shade(base.b, f),
+                                  static_cast<uint8_t>(std::lround(alpha * 255))});
+        }
+}
 
 void TipsController::Rub(Texture& mask, int px, int py) {
     const int last_x = mask.width() - 1, last_y = mask.height() - 1;
@@ -93,16 +173,22 @@ SpriteRef TipsController::TipsSprite(int tips_id) {
     return SpriteLibrary::Get("vemra/sprite/en/guide/" + *name);
 }
 
-std::shared_ptr<Texture> TipsController::MakeMask() const {
-    int w = kMaskW, h = kMaskH;
+Color32 TipsController::MaskColor() const {
     Color32 fill{40, 40, 40, 255};
     if (texBlockBase) {
-        w = static_cast<int>(texBlockBase->size.x);
-        h = static_cast<int>(texBlockBase->size.y);
         fill = texBlockBase->color;
         fill.a = 255;
     }
-    auto mask = std::make_shared<Texture>(w, h, fill);
+    return fill;
+}
+
+std::shared_ptr<Texture> TipsController::MakeMask() const {
+    int w = kMaskW, h = kMaskH;
+    if (texBlockBase) {
+        w = static_cast<int>(texBlockBase->size.x);
+        h = static_cast<int>(texBlockBase->size.y);
+    }
+    auto mask = std::make_shared<Texture>(w, h, MaskColor());
     if (texBlockBase && texBlockBase->texture) {
         const Texture& base = *texBlockBase->texture;
         for (int y = 0; y < h && y < base.height(); ++y)
@@ -117,18 +203,23 @@ void TipsController::ShowTips(int tips_id) {
     const UserConfig& config = UserProfile::Instance().GetUserConfig();
     if (InTable(tips_id) && config.tips_mask_cleared[static_cast<size_t>(tips_id)]) {
         texBlocks.reset();
+        texShown.reset();
         if (Image* img = imgBlocks.get()) img->gameObject().SetActive(false);
     } else {
         texBlocks = MakeMask();
+        texShown = std::make_shared<Texture>(texBlocks->width() * SHOWN_SCALE, texBlocks->height() * SHOWN_SCALE);
+        DrawShown(*texBlocks, *texShown, MaskColor(), 0, 0, texBlocks->width() - 1, texBlocks->height() - 1);
+        texShown->Apply();
         if (Image* img = imgBlocks.get()) {
             auto sprite = std::make_shared<Sprite>();
             sprite->name = "tips_mask";
             sprite->size = {static_cast<float>(texBlocks->width()), static_cast<float>(texBlocks->height())};
-            sprite->texture = texBlocks;
+            sprite->texture = texShown;
             img->sprite = std::move(sprite);
             img->gameObject().SetActive(true);
         }
     }
+    if (GameObject* cue = goRubCue.get()) cue->SetActive(texBlocks != nullptr);
     if (Image* img = imgTips.get())
         if (SpriteRef s = TipsSprite(tips_id)) img->sprite = s;
 }
@@ -140,10 +231,25 @@ void TipsController::Update() {
     if (Camera* cam = Camera::main()) {
         Vec2 world = cam->ScreenToWorldPoint(Input::mousePosition());
         Vec2 local = cam->gameObject().InverseTransformPoint(world);
-        float x = local.x + TIPS_WINDOW_WIDTH / 2, y = local.y + TIPS_WINDOW_HEIGHT / 2;
-        if (x >= 0 && x < static_cast<float>(texBlocks->width()) && y >= 0 &&
-            y < static_cast<float>(texBlocks->height()))
-            Rub(*texBlocks, static_cast<int>(x), static_cast<int>(y));
+        const Vec2 p{local.x + TIPS_WINDOW_WIDTH / 2, local.y + TIPS_WINDOW_HEIGHT / 2};
+        // A finger held down since last frame has swept the way between; otherwise
+        // only where the pointer is now is rubbed.
+        const bool held = Input::Get().pointerHeld();
+        const Vec2 from = held && dragging_ ? last_ : p;
+        if (from.x != p.x || from.y != p.y)
+            RubAlong(*texBlocks, from, p);
+        else
+            RubAt(*texBlocks, p);
+        dragging_ = held;
+        last_ = p;
+        if (texShown && (OnMask(*texBlocks, from) || OnMask(*texBlocks, p) || held)) {
+            const int x0 = static_cast<int>(std::floor(std::min(from.x, p.x))) - kReach - 1;
+            const int y0 = static_cast<int>(std::floor(std::min(from.y, p.y))) - kReach - 1;
+            const int x1 = static_cast<int>(std::ceil(std::max(from.x, p.x))) + kReach + 1;
+            const int y1 = static_cast<int>(std::ceil(std::max(from.y, p.y))) + kReach + 1;
+            DrawShown(*texBlocks, *texShown, MaskColor(), x0, y0, x1, y1);
+            texShown->Apply();
+        }
     }
     texBlocks->Apply();
 }

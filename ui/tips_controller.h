@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/handle.h"
+#include "engine/math.h"
 #include "engine/registry.h"
 #include "engine/sprite.h"
 
@@ -24,10 +25,18 @@ public:
     static constexpr double UNCOVER_RATIO = 0.75;
     static const std::array<std::array<int, BRUSH_SIZE>, BRUSH_SIZE> draw_points_small;
 
+    // The mask as drawn: SHOWN_SCALE pixels per mask pixel, its edges smoothed.
+    static constexpr int SHOWN_SCALE = 3;
+
     Handle<Image> imgTips;
     Handle<Image> imgBlocks;
     SpriteRef texBlockBase;  // the mask's first picture, 148 x 148
     std::shared_ptr<Texture> texBlocks;  // this viewing's mask; empty when uncovered
+    // What the player sees of texBlocks: the same cleared area, drawn finer and
+    // with soft edges, so the rubbed holes are round rather than stepped.
+    std::shared_ptr<Texture> texShown;
+    // The line and the hand that say the picture can be rubbed; shown while masked.
+    Handle<GameObject> goRubCue;
     int tips_index = 0;
 
     void ShowTips(int tips_id);
@@ -35,6 +44,14 @@ public:
 
     // One rub at mask pixel (px, py): every brush cell clears its four arms.
     static void Rub(Texture& mask, int px, int py);
+    // The rubs of a pointer dragged from (x0, y0) to (x1, y1) in mask pixels: one
+    // every BRUSH_STEP pixels along the way, so a fast swipe leaves no gaps, and
+    // one at the end. Points off the mask are skipped.
+    static void RubAlong(Texture& mask, Vec2 from, Vec2 to);
+    static constexpr float BRUSH_STEP = 2.0f;
+    // Redraws the shown mask over the mask pixels x0..x1, y0..y1 (inclusive).
+    static void DrawShown(const Texture& mask, Texture& shown, Color32 base, int x0, int y0, int x1,
+                          int y1);
     // Pixels whose alpha is 0.
     static int ClearedPixels(const Texture& mask);
     static bool IsUncovered(int cleared_pixels);
@@ -47,6 +64,10 @@ protected:
 
 private:
     std::shared_ptr<Texture> MakeMask() const;
+    Color32 MaskColor() const;
+    // Where the pointer was on the mask last frame, while it was held down.
+    bool dragging_ = false;
+    Vec2 last_{};
 };
 
 }  // namespace vemra

@@ -17,6 +17,7 @@ VEMRA_REGISTER(TutorialController) {
     t.field("imgPage", &TutorialController::imgPage);
     t.field("imgYesNoButton", &TutorialController::imgYesNoButton);
     t.field("page_no", &TutorialController::page_no);
+    t.field("textPageCounter", &TutorialController::textPageCounter);
     t.method("OnButtonLeft", &TutorialController::OnButtonLeft);
     t.method("OnButtonRight", &TutorialController::OnButtonRight);
     t.method("OnButtonClose", &TutorialController::OnButtonClose);
@@ -64,6 +65,8 @@ void TutorialController::OnButtonLeft() {
 void TutorialController::UpdateArrows() {
     if (GameObject* l = goButton_L.get()) l->SetActive(page_no > 1);
     if (GameObject* r = goButton_R.get()) r->SetActive(page_no < MAX_NUM_PAGE);
+    if (Text* t = textPageCounter.get())
+        t->text = std::to_string(page_no) + " / " + std::to_string(MAX_NUM_PAGE);
 }
 
 Image* TutorialController::CurrentPage() const {

@@ -11,6 +11,7 @@ namespace vemra {
 
 class Image;
 class RectTransform;
+class Text;
 
 class TutorialController : public Component {
     VEMRA_COMPONENT(TutorialController)
@@ -27,6 +28,8 @@ public:
     std::vector<Handle<Image>> imgPage;
     std::vector<Handle<Image>> imgYesNoButton;
     int page_no = 1;
+    // "3 / 10": where the player is in the pages.
+    Handle<Text> textPageCounter;
     std::function<void()> OnClose;
 
     void OnButtonLeft();

@@ -140,6 +140,36 @@ void UIController::Start() {
 
 void UIController::OnDestroy() { ClearInstance(this); }
 
+void UIController::Update() {
+    RefreshSlotMarks();
+    // An open window dims the room and the footer below it; the header's own dim
+    // covers the counter and the hearts, but not the guide and menu buttons, which
+    // work over the windows.
+    if (GameObject* dim = gameObject().Find(header_dim)) {
+        bool open = false;
+        if (GameObject* layer = gameObject().Find(dialog_layer))
+            for (const auto& w : layer->children())
+                open |= w->activeSelf() && !w->isDestroyPending();
+        if (dim->activeSelf() != open) dim->SetActive(open);
+    }
+}
+
+void UIController::RefreshSlotMarks() {
+    InventoryController* inv = InventoryController::Instance();
+    if (!inv) return;
+    for (int k = 0; k < static_cast<int>(tglItemSlot.size()) && k < InventoryController::MAX_SLOT_COUNT; ++k) {
+        const int item = inv->GetSlotItem()[static_cast<size_t>(k)];
+        int& before = slot_items_seen_[static_cast<size_t>(k)];
+        if (item == before) continue;
+        // The toggle sets the mark when it is tapped; here the mark follows the item:
+        // gone when the selected item is used up or put down, back when one arrives.
+        Toggle* t = tglItemSlot[static_cast<size_t>(k)].get();
+        if (GameObject* mark = t ? t->gameObject().Find("Selected") : nullptr)
+            mark->SetActive(t->isOn() && item != 0);
+        before = item;
+    }
+}
+
 GameObject* UIController::dialogLayer() const {
     GameObject* layer = gameObject().Find(dialog_layer);
     return layer ? layer : &gameObject();

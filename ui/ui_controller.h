@@ -6,6 +6,7 @@
 // items as an ItemHud; everything else finds it through the tag (Find()).
 //
 // Open windows are found by their tags each time (FindOpenWindow), never kept.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,8 @@ class UIController : public UIBase, public SceneSingleton<UIController>, public 
 public:
     static constexpr std::string_view tag_dialog_object = "iteminfo";
     static constexpr std::string_view dialog_layer = "dialog";
+    // The header's shade, shown while a window is open (see Update).
+    static constexpr std::string_view header_dim = "header/Dim";
     // Tags that mark an object as an open window (runner, `dump`).
     static constexpr std::string_view kWindowTags[] = {"iteminfo", "menuinfo", "exitinfo", "endlist",
                                                       "tips",     "tutorial", "save_confirm"};
@@ -112,11 +115,16 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    // Keeps the slot highlights and the header's dimming in step with what is shown.
+    void Update() override;
     void OnDestroy() override;
 
 private:
     friend class InputLock;
     void SelectItemSlot(int slot, bool on);
+    // A selected slot whose item was used up keeps its selection but shows no
+    // highlight: there is nothing in it to hold.
+    void RefreshSlotMarks();
     // Shows the interceptor while any hold is on, and locks the header with it.
     void ApplyIntercept();
     // Makes a window from pf under the dialog layer: refused (nullptr, nothing
@@ -126,6 +134,7 @@ private:
     void PlaySound(int clip);
     bool MenuButtonInteractable() const;
 
+    std::array<int, 4> slot_items_seen_{};  // what each slot held when last looked at
     bool plain_intercept_ = false;
     std::shared_ptr<int> input_locks_ = std::make_shared<int>(0);
 };

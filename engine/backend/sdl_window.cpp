@@ -11,6 +11,7 @@
 #include "engine/components.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "engine/render_list.h"
 
 namespace vemra {
@@ -44,6 +45,7 @@ struct SdlWindow::Impl {
     SDL_FingerID finger = 0;
 
     ~Impl() {
+        Share::SetClipboardSink(nullptr);
         drawer.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
@@ -125,6 +127,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowConfig& config, std::stri
     // The game sees the design space as its screen; the letterbox maps it here.
     Screen::SetSize(static_cast<int>(Screen::kDesignWidth), static_cast<int>(Screen::kDesignHeight));
     impl->drawer = std::make_unique<SdlRenderer>(impl->renderer);
+    // A desktop has no share sheet: sharing puts the words on the clipboard.
+    Share::SetClipboardSink([](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
     return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
 }
 

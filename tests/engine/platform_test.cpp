@@ -122,15 +122,15 @@ TEST_F(PlatformTest, DesktopLaunchPassesTheLinkAsOneArgumentWithoutAShell) {
 }
 
 TEST_F(PlatformTest, ShareRecordsTheSheetAndCopiesToTheClipboard) {
-    // Headless: recorded, nothing copied.
-    Share::Open("subject", "text", "link");
+    // Headless: recorded, nothing copied, and Open says so.
+    EXPECT_FALSE(Share::Open("subject", "text", "link"));
     ASSERT_TRUE(Share::last());
     EXPECT_EQ(Share::last()->image, "");
 
     std::vector<std::string> clipboard;
     Share::SetClipboardSink([&](const std::string& text) { clipboard.push_back(text); });
     const std::string body = "\nCan you escape?\n\n[iPhone]\nhttps://a.example/app";
-    Share::Open("Escape!", "Escape!", body, "shots/share.png");
+    EXPECT_TRUE(Share::Open("Escape!", "Escape!", body, "shots/share.png"));
     ASSERT_TRUE(Share::last());
     EXPECT_EQ(Share::last()->subject, "Escape!");
     EXPECT_EQ(Share::last()->text, "Escape!");
@@ -143,7 +143,7 @@ TEST_F(PlatformTest, ShareRecordsTheSheetAndCopiesToTheClipboard) {
     EXPECT_EQ(Share::ClipboardText("only text", ""), "only text");
 
     Share::Reset();
-    Share::Open("s", "t", "l");
+    EXPECT_FALSE(Share::Open("s", "t", "l"));
     EXPECT_EQ(clipboard.size(), 1u) << "Reset removes the clipboard";
 }
 

@@ -1,6 +1,9 @@
 #include <cmath>
+#include <filesystem>
 
+#include "engine/paths.h"
 #include "engine/sprite_library.h"
+#include "text/item_name.h"
 #include "inventory_fixture.h"
 
 namespace vemra::test {
@@ -217,7 +220,14 @@ TEST_F(InventoryTest, EveryItemHasAPictureNamedByItsTag) {
         SpriteRef s = items->GetItemThumb(id);
         ASSERT_NE(s, nullptr) << id;
         EXPECT_EQ(s->size, (Vec2{32, 32})) << id;
-        EXPECT_EQ(s->label.substr(0, 6), "@item_") << id;
+        // Drawn art, one file per id named by the item's tag, and no words naming
+        // the thing: the player knows it by its picture.
+        const std::string tag(ItemName::Instance().GetTag(id));
+        ASSERT_EQ(tag.rfind("item_", 0), 0u) << id;
+        const std::string number = (id < 10 ? "0" : "") + std::to_string(id);
+        EXPECT_EQ(s->file, "art/item/" + number + "_" + tag.substr(5) + ".svg") << id;
+        EXPECT_TRUE(std::filesystem::exists(DataRoot() / s->file)) << id;
+        EXPECT_TRUE(s->label.empty()) << id;
         EXPECT_TRUE(SpriteLibrary::Has(NumberedSpriteName("item/pickup_", id))) << id;
     }
 }

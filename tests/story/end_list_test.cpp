@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "story/end_list_controller.h"
 #include "tests/ui/menu_fixture.h"
 #include "ui/ui_controller.h"
@@ -29,6 +31,10 @@ TEST_F(EndListTest, EndListShowsReachedEndingsAToDAndUndimsTheMenuWhenClosed) {
             EXPECT_EQ(ctl->imgSubjects[static_cast<size_t>(k)]->sprite->name,
                       "vemra/sprite/en/ed_text/ed_text_" + std::to_string(k - 1));
         }
+        // Only a list without a mark says that no ending is reached yet.
+        const bool none = std::find(c.marks.begin(), c.marks.end(), true) == c.marks.end();
+        ASSERT_TRUE(ctl->goEmptyNote);
+        EXPECT_EQ(ctl->goEmptyNote->activeSelf(), none);
         EXPECT_LT(ctl->rectFrame[1]->anchoredPosition().x, -120) << "frame 1 comes in from outside";
         engine.RunSeconds(0.5);
         EXPECT_FLOAT_EQ(ctl->rectFrame[1]->anchoredPosition().x, -44);

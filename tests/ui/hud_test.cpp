@@ -2,7 +2,11 @@
 // header lock, interception and the item-slot toggles.
 #include "tests/ui/hud_fixture.h"
 
+#include <algorithm>
+
+#include "core/config.h"
 #include "engine/animator.h"
+#include "engine/render_list.h"
 #include "ui/tips_controller.h"
 
 namespace vemra::test {
@@ -107,6 +111,35 @@ TEST_F(HudTest, GuideButtonFollowsTheStagesHintAndTogglesTheViewer) {
     EXPECT_TRUE(TakeSounds().empty());
 }
 
+TEST_F(HudTest, TheGuideButtonLooksAvailableExactlyWhenItOpensTheViewer) {
+    GameObject* guide = hud->Find("header/Guide");
+    auto drawn_alpha = [&] {
+        for (const DrawItem& item : BuildRenderList(SceneManager::activeScene()).items)
+            if (item.object == guide) return item.color.a;
+        return -1.0f;
+    };
+    // Each step below changes whether a tap opens the viewer, some with the
+    // button's animation and some without.
+    Record().current_stage_id = 3;  // no hint
+    ui->UpdateStep(1);
+    engine.RunSeconds(0.5);
+    Record().current_stage_id = 1;  // a hint, made available without animation
+    ui->OnMenuClose();
+    engine.RunSeconds(0.5);
+    ASSERT_TRUE(GuideButton()->interactable);
+    EXPECT_FLOAT_EQ(drawn_alpha(), 1.0f);
+    ui->ShowTutorial();  // locks it
+    engine.RunSeconds(0.5);
+    ASSERT_FALSE(GuideButton()->interactable);
+    EXPECT_LT(drawn_alpha(), 0.75f);
+    Tap(FindOpenWindow("tutorial")->Find("Image/Close"));
+    engine.RunSeconds(0.5);
+    ASSERT_TRUE(GuideButton()->interactable);
+    EXPECT_FLOAT_EQ(drawn_alpha(), 1.0f);
+    Tap("header/Guide");
+    EXPECT_NE(FindOpenWindow("tips"), nullptr);
+}
+
 TEST_F(HudTest, HeaderStaysLockedWhileSavingIsDisabledOrTheMenuIsOpen) {
     Record().current_stage_id = 1;  // has a hint in the game's document
     FillQuickSaves(10);
@@ -200,6 +233,44 @@ TEST_F(HudTest, SwitchingSlotsEndsWithTheNewSlotSelected) {
     EXPECT_TRUE(hud->Find("footer/ItemSlots/Slot3/Selected")->activeSelf());
     Tap("footer/ItemSlots/Slot3");
     EXPECT_EQ(inventory->GetSelectSlotID(), -1) << "a second tap clears the selection";
+}
+
+TEST_F(HudTest, ASelectedSlotLosesItsHighlightWithItsItem) {
+    GameObject* mark = hud->Find("footer/ItemSlots/Slot2/Selected");
+    inventory->Acquire(Item::CARD_KEY);
+    inventory->Acquire(Item::DETERGENT);
+    Tap("footer/ItemSlots/Slot2");
+    ASSERT_TRUE(mark->activeSelf());
+    inventory->Discard(2);  // used up: the selection stays, the highlight goes
+    engine.RunFrames(1);
+    EXPECT_EQ(inventory->GetSelectSlotID(), 1);
+    EXPECT_FALSE(mark->activeSelf());
+    inventory->Acquire(Item::BAR);  // the lowest empty slot is the selected one again
+    engine.RunFrames(1);
+    EXPECT_EQ(inventory->GetSelectItemID(), Item::BAR);
+    EXPECT_TRUE(mark->activeSelf());
+    EXPECT_FALSE(hud->Find("footer/ItemSlots/Slot1/Selected")->activeSelf());
+}
+
+TEST_F(HudTest, AnOpenWindowShadesTheHeaderButNotItsGuideAndMenuButtons) {
+    GameObject* dim = hud->Find("header/Dim");
+    ASSERT_TRUE(dim);
+    EXPECT_FALSE(dim->activeSelf());
+    ui->ShowNoticeInfoDialog("notice");
+    engine.RunFrames(1);
+    EXPECT_TRUE(dim->activeSelf());
+    // Drawn over the counter and the hearts, under the two buttons that work over windows.
+    const auto& row = hud->Find("header")->children();
+    auto at = [&](const char* name) {
+        return std::find_if(row.begin(), row.end(), [&](const auto& c) { return c->name() == name; }) - row.begin();
+    };
+    EXPECT_GT(at("Dim"), at("Step"));
+    EXPECT_GT(at("Dim"), at("Hearts"));
+    EXPECT_LT(at("Dim"), at("Guide"));
+    EXPECT_LT(at("Dim"), at("Menu"));
+    Tap(FindOpenWindow("iteminfo")->Find("Image/OK"));
+    engine.RunFrames(1);
+    EXPECT_FALSE(dim->activeSelf());
 }
 
 TEST_F(HudTest, StartEnablesSavingAndNamesTheGame) {

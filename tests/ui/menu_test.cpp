@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/audio.h"
 #include "engine/components.h"
 #include "engine/input.h"
@@ -204,6 +207,44 @@ TEST_F(MenuTest, ShareReviewAndPrivacyLinks) {
     EXPECT_EQ(Platform::lastOpenedURL(), "https://" + android);
     menu->OnClickPrivacyPolicy();
     EXPECT_EQ(Platform::lastOpenedURL(), "https://vemra.example.com/privacy/");
+}
+
+TEST_F(MenuTest, ShareAndLinksTellThePlayerWhatHappened) {
+    Open();
+    auto notice = [&]() -> std::string {
+        engine.RunFrames(1);
+        GameObject* w = FindOpenWindow("iteminfo");
+        if (!w) return "";
+        EXPECT_EQ(w->parent(), menu_object) << "over the menu, and gone with it";
+        return w->GetComponentInChildren<Text>()->text;
+    };
+    const auto words = [](const char* tag) { return SystemLang::Instance().GetSystemText(tag, "ja"); };
+    UserProfile::Instance().SetLanguageCode(MenuController::LANG_CODE_JAPANESE);
+
+    menu->OnClickShare();  // no clipboard here
+    EXPECT_EQ(notice(), words("menu_share_failed"));
+    std::vector<std::string> clipboard;
+    Share::SetClipboardSink([&](const std::string& t) { clipboard.push_back(t); });
+    menu->OnClickShare();
+    EXPECT_EQ(notice(), words("menu_share_copied")) << "one notice at a time, the newest";
+    EXPECT_EQ(clipboard.size(), 1u);
+    int notices = 0;
+    for (const auto& c : menu_object->children()) notices += c->name() == "MenuNotice" && !c->isDestroyPending();
+    EXPECT_EQ(notices, 1);
+
+    Tap("MenuNotice/Image/OK");
+    menu->OnClickAppReview();  // a link that opens says nothing
+    EXPECT_EQ(notice(), "");
+
+    namespace fs = std::filesystem;
+    const char* old_path = std::getenv("PATH");
+    const std::string saved_path = old_path ? old_path : "";
+    setenv("PATH", (fs::temp_directory_path() / "vemra-no-such-dir").c_str(), 1);
+    Platform::SetDesktopEnabled(true);  // and no browser to start
+    menu->OnClickPrivacyPolicy();
+    Platform::SetDesktopEnabled(false);
+    setenv("PATH", saved_path.c_str(), 1);
+    EXPECT_EQ(notice(), words("menu_link_failed"));
 }
 
 TEST_F(MenuTest, MarksFlashRedAndFadeOutAgainOnEveryUse) {

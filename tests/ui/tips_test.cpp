@@ -90,6 +90,58 @@ TEST_F(TipsTest, RubbingFollowsThePointerThroughTheCameraAndStopsAtTheSquare) {
     EXPECT_EQ(moved->texBlocks->GetPixel(74, 73).a, 255);
 }
 
+TEST_F(TipsTest, AFastSwipeRubsTheWholeWayBetweenTwoFrames) {
+    TipsController* tips = Open(2);
+    Texture& mask = *tips->texBlocks;
+    // Pressed at the left, then in the next frame already at the right: the strip
+    // between is rubbed, not just its two ends.
+    engine.input().PointerDown(Camera::main()->WorldToScreenPoint({-60, 0}));
+    engine.RunFrames(1);
+    PointAt({60, 0});
+    for (int x = 14; x <= 134; ++x) ASSERT_EQ(mask.GetPixel(x, 74).a, 0) << "x " << x;
+    EXPECT_EQ(mask.GetPixel(74, 74 + 20).a, 255) << "only along the way";
+    engine.input().PointerUp(Camera::main()->WorldToScreenPoint({60, 0}));
+    engine.RunFrames(1);
+
+    // Released, the pointer jumps: nothing is drawn between where it was and where it is.
+    PointAt({0, 60});
+    PointAt({0, -60});
+    EXPECT_EQ(mask.GetPixel(74, 104).a, 255);
+    EXPECT_EQ(mask.GetPixel(74, 14).a, 0);
+}
+
+TEST_F(TipsTest, TheShownMaskHasTheMasksHolesWithSoftEdges) {
+    TipsController* tips = Open(2);
+    ASSERT_TRUE(tips->texShown);
+    const Texture& shown = *tips->texShown;
+    const int s = TipsController::SHOWN_SCALE;
+    ASSERT_EQ(shown.width(), kSide * s);
+    EXPECT_EQ(tips->imgBlocks->sprite->texture, tips->texShown);
+    PointAt({0, 0});  // a hole round mask pixel (74, 74)
+    EXPECT_EQ(shown.GetPixel(74 * s + 1, 74 * s + 1).a, 0);
+    EXPECT_EQ(shown.GetPixel(20 * s, 20 * s).a, 255);
+    // Across the hole's edge the shown alpha climbs without a jump from clear to covered.
+    int soft = 0, last = 0;
+    for (int X = 74 * s; X < 100 * s; ++X) {
+        const int a = shown.GetPixel(X, 74 * s).a;
+        EXPECT_GE(a, last) << "X " << X;
+        soft += a > 0 && a < 255;
+        last = a;
+    }
+    EXPECT_GE(soft, 1);
+    EXPECT_EQ(last, 255);
+}
+
+TEST_F(TipsTest, TheViewerSaysItCanBeRubbedOnlyWhileThereIsAMask) {
+    TipsController* masked = Open(2);
+    ASSERT_TRUE(masked->goRubCue);
+    EXPECT_TRUE(masked->goRubCue->activeSelf());
+    Close(masked);
+    UserProfile::Instance().GetUserConfig().tips_mask_cleared[4] = true;
+    TipsController* bare = Open(4);
+    EXPECT_FALSE(bare->goRubCue->activeSelf());
+}
+
 TEST_F(TipsTest, LeftArmsNeverReachColumnZeroWhileDownArmsReachRowZero) {
     Texture mask(kSide, kSide, {70, 70, 80, 255});
     // Brush cells span columns 1..13 and rows 0..12: without the uneven limits the

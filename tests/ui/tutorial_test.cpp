@@ -61,11 +61,14 @@ TEST_F(TutorialTest, ASecondQuickRightTapFinishesTheFirstSlideAndPlaysTheSoundOn
 }
 
 TEST_F(TutorialTest, ArrowsHideAtTheFirstAndLastPage) {
+    ASSERT_TRUE(tutorial->textPageCounter);
+    EXPECT_EQ(tutorial->textPageCounter->text, "1 / 10");
     for (int i = 0; i < 9; ++i) {
         tutorial->OnButtonRight();
         engine.RunSeconds(0.2);
     }
     EXPECT_EQ(tutorial->page_no, 10);
+    EXPECT_EQ(tutorial->textPageCounter->text, "10 / 10");
     EXPECT_FLOAT_EQ(StripX(), -1440);
     EXPECT_FALSE(Shown("Right"));
     EXPECT_TRUE(Shown("Left"));
