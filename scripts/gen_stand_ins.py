@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes the stand-in stage templates of data/stages from data/map.json.
 
-A stand-in is a room whose floor is not built yet: a picture with the room's
-name and its ways out (arrows, shaft arrows, doors, telepods, elevator rides and
-what the room will do by itself), no puzzles. Each floor's work replaces its
+A stand-in is a room whose floor is not built yet: a drawn, boarded-up room
+that says in the player's language that this part of the building is not open
+yet (a closed curtain for the story scenes), a plate with its floor, and its
+ways out (arrows, shaft arrows, doors, telepods, elevator rides and what the
+room will do by itself), no puzzles. Each floor's work replaces its
 files. The ground floor is never written here. Run once after a map change:
 
     python3 scripts/gen_stand_ins.py            # writes the missing stand-ins
@@ -26,6 +28,12 @@ DIRECTIONS = ("left", "right", "up", "down")
 ARROW_POS = {"left": [-78, 0], "right": [78, 0], "up": [0, 104], "down": [0, -98]}
 SECOND_ARROW_SHIFT = {"left": [0, -40], "right": [0, -40], "up": [40, 0], "down": [40, 0]}
 ARROW_COLLIDER = {"left": [16, 24], "right": [16, 24], "up": [24, 16], "down": [24, 16]}
+# The pictures (data/art/stand_in/) and their words (data/text/system.xml).
+ROOM_ART = "art/stand_in/sealed_room.svg"
+STORY_ART = "art/stand_in/untold_scene.svg"
+SIGN = {"label_box": [0, 1, 116, 28], "label_size": 7.5, "label_color": [40, 30, 22, 255]}
+WORDS = {"label_color": [219, 229, 239, 255], "label_size": 7.5}
+FLOOR_PLATE_POS = [-62, 110]
 FLOOR_COLOURS = {
     "1F": [92, 84, 70], "2F": [70, 84, 96], "3F": [84, 96, 70], "4F": [96, 74, 70],
     "5F": [74, 70, 96], "6F": [70, 96, 92], "7F": [96, 92, 70], "8F": [90, 70, 90],
@@ -40,6 +48,21 @@ def stage_sprite(sid):
 
 def button_sprite(kind, to):
     return "stand_in/%s_%d" % (kind, to)
+
+
+def floor_sprite(floor):
+    return "stand_in/floor_%s" % floor
+
+
+def is_story(stage):
+    return stage["floor"] in ("story", "final")
+
+
+def floor_plate(stage):
+    """The plate naming the floor, top left; story scenes have none."""
+    if is_story(stage):
+        return []
+    return [{"name": "floor", "pos": FLOOR_PLATE_POS, "sprite": floor_sprite(stage["floor"]), "order": 1}]
 
 
 def is_stand_in(path):
@@ -135,13 +158,17 @@ class Room:
             self.note_heights(p, e)
         return nodes
 
-    def buttons(self, container, key, kind, method, x, label):
+    def buttons(self, container, key, kind, method, x, label, stages):
         nodes = []
         for i, e in enumerate(self.stage.get(key, [])):
             to = e["to"]
             name = "%s_%d" % (kind, to)
             sprite = button_sprite(kind, to)
-            self.sprites[sprite] = label % to
+            # Rides and telepods name the floor they go to (a telepod out of the
+            # building says what it is); a room's own change says to go on.
+            target = stages[str(to)]
+            self.sprites[sprite] = label if label is not None and (kind == "then" or is_story(target)) \
+                else target["floor"]
             nodes.append({"name": name, "pos": [x, 70 - 22 * i], "sprite": sprite, "order": 8,
                           "collider": [56 if kind != "then" else 70, 18],
                           "tap": "%s(%d)" % (method, to)})
@@ -162,16 +189,23 @@ def build(template, ids, stages):
         room = Room(sid, stage, view)
         arrows = room.arrows(room.path("arrows", view))
         doors = room.doors(room.path("doors", view))
-        buttons = (room.buttons(room.path("buttons", view), "telepods", "pod", "OnClickTelepod", -48, "pod %d")
-                   + room.buttons(room.path("buttons", view), "elevator", "ride", "OnClickWithoutStep", 50,
-                                  "ride %d")
-                   + room.buttons(room.path("buttons", view), "immediate", "then", "OnClickThen", 0, "then %d"))
+        buttons = (room.buttons(room.path("buttons", view), "telepods", "pod", "OnClickTelepod", -48,
+                                "@stand_in_telepod", stages)
+                   + room.buttons(room.path("buttons", view), "elevator", "ride", "OnClickWithoutStep", 50, None,
+                                  stages)
+                   + room.buttons(room.path("buttons", view), "immediate", "then", "OnClickThen", 0,
+                                  "@stand_in_go_on", stages))
         sprites.update(room.sprites)
         sprites[stage_sprite(sid)] = (sid, stage)
+        if not is_story(stage):
+            sprites[floor_sprite(stage["floor"])] = ("floor", stage["floor"])
         for h in heights:
             heights[h] += room.heights[h]
         if shared:
-            base_children.append({"name": view, "sprite": stage_sprite(sid), "order": 0})
+            view_node = {"name": view, "sprite": stage_sprite(sid), "order": 0}
+            if floor_plate(stage):
+                view_node["children"] = floor_plate(stage)
+            base_children.append(view_node)
             arrow_children.append({"name": view, "children": arrows})
             door_children.append({"name": view, "children": doors})
             button_children.append({"name": view, "children": buttons})
@@ -192,6 +226,8 @@ def build(template, ids, stages):
         base["children"] = base_children
     else:
         base.update({"sprite": stage_sprite(ids[0]), "order": 0})
+        if floor_plate(stages[str(ids[0])]):
+            base["children"] = floor_plate(stages[str(ids[0])])
     names = ", ".join("%d %s" % (sid, stages[str(sid)]["name"]) for sid in ids)
     root = {
         "name": stem, "tag": "stage",
@@ -220,14 +256,25 @@ def pretty(value, indent=0):
 
 
 def sprite_entry(name, value):
-    if isinstance(value, tuple):
+    if isinstance(value, tuple) and value[0] == "floor":
+        entry = {"size": [36, 14], "color": [27, 32, 41, 255], "shape": "roundrect", "label": value[1],
+                 "file": "art/stand_in/floor_plate.svg", "label_box": [0, 0, 32, 12]}
+        entry.update(WORDS)
+    elif isinstance(value, tuple):
         sid, stage = value
         colour = FLOOR_COLOURS.get(stage["floor"], [70, 70, 70]) + [255]
-        label = "%d %s: %s" % (sid, stage["floor"], stage["name"])
-        entry = {"size": [180, 320], "color": colour, "shape": "rect", "label": label}
+        story = is_story(stage)
+        entry = {"size": [180, 320], "color": colour, "shape": "rect",
+                 "label": "@stand_in_story" if story else "@stand_in_closed",
+                 "file": STORY_ART if story else ROOM_ART}
+        entry.update(SIGN)
     else:
-        entry = {"size": [56 if not value.startswith("then") else 70, 18], "color": [40, 40, 40, 230],
-                 "shape": "roundrect", "label": value}
+        kind = name[len("stand_in/"):].split("_")[0]
+        files = {"pod": "telepod_button", "ride": "ride_button", "then": "go_on_button"}
+        width = 70 if kind == "then" else 56
+        entry = {"size": [width, 18], "color": [40, 40, 40, 230], "shape": "roundrect", "label": value,
+                 "file": "art/stand_in/%s.svg" % files[kind], "label_box": [3 if kind != "then" else 0, 0.5, width - 16, 14]}
+        entry.update(WORDS)
     return "  %s: %s" % (json.dumps(name), json.dumps(entry, ensure_ascii=False))
 
 
@@ -254,14 +301,16 @@ def merge_sprites(text, sprites):
     new = []
     def natural(name):
         head, _, num = name[len("stand_in/"):].rpartition("_")
-        return (head, int(num)) if num.isdigit() else (name, -1)
+        if not head and num.isdigit():
+            return ("", int(num), "")
+        return (head, int(num), "") if num.isdigit() else (head, -1, num)
     for name in sorted(sprites, key=natural):
         value = sprites[name]
         if value is None:
-            label = "door"
             colour = [110, 80, 60, 255] if name == "stand_in/door" else [90, 110, 130, 255]
             new.append("  %s: %s" % (json.dumps(name), json.dumps(
-                {"size": [36, 60], "color": colour, "shape": "rect", "label": label})))
+                {"size": [36, 60], "color": colour, "shape": "rect",
+                 "file": "art/%s.svg" % name})))
         else:
             new.append(sprite_entry(name, value))
     if len(body) > 1:

@@ -130,10 +130,15 @@ void TipsController::DrawShown(const Texture& mask, Texture& shown, Color32 base
             const float m = (at(ix, iy) * (1 - tx) + at(ix + 1, iy) * tx) * (1 - ty) +
                             (at(ix, iy + 1) * (1 - tx) + at(ix + 1, iy + 1) * tx) * ty;
             const float alpha = Smoothstep(0.3f, 0.7f, m);
-            // Brushed metal: lit from the upper left, fine diagonal grain, a dark rim.
-            float f = 1.12f - 0.24f * ((static_cast<float>(X) / W) + (1 - static_cast<float>(Y) / H)) / 2;
-            if ((X + Y) % 9 < 2) f += 0.06f;
-            if (X < s || Y < s || X >= shown.width() - s || Y >= shown.height() - s) f *= 0.55f;
+            // A scratch card's foil: lit from the upper left, broad diagonal bands,
+            // a fine grain, a dark rim.
+            float f = 1.18f - 0.36f * ((static_cast<float>(X) / W) + (1 - static_cast<float>(Y) / H)) / 2;
+            const int band = (X + Y) % (12 * s);
+            if (band < 2 * s) f += 0.10f;
+            else if (band < 3 * s) f += 0.04f;
+            const unsigned grain = (static_cast<unsigned>(X) * 73856093u) ^ (static_cast<unsigned>(Y) * 19349663u);
+            f += static_cast<float>(grain % 9) * 0.008f - 0.032f;
+            if (X < s || Y < s || X >= shown.width() - s || Y >= shown.height() - s) f *= 0.5f;
             shown.SetPixel(X, Y, {Shade(base.r, f), Shade(base.g, f), Shade(base.b, f),
                                   static_cast<uint8_t>(std::lround(alpha * 255))});
         }
