@@ -1,5 +1,6 @@
 #include "engine/sprite_library.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -53,9 +54,8 @@ Vec2 PairFrom(const Json& v, const char* what) {
     return {v[0].get<float>(), v[1].get<float>()};
 }
 
-void Load(Library& lib) {
-    lib.loaded = true;
-    auto path = DataRoot() / "sprites.json";
+// One file of sprites; a name already given by another file is an error.
+void LoadFile(Library& lib, const std::filesystem::path& path) {
     std::ifstream in(path);
     if (!in) {
         Debug::Log("sprites: cannot read " + path.string());
@@ -71,12 +71,26 @@ void Load(Library& lib) {
     for (auto& [name, d] : doc.items()) {
         std::string error;
         auto s = std::make_shared<Sprite>();
-        if (!ParseSpriteEntry(name, d, *s, error)) {
+        if (lib.sprites.count(name)) error = "named in another sprite file too";
+        else ParseSpriteEntry(name, d, *s, error);
+        if (!error.empty()) {
             Debug::Log("sprites: " + path.string() + ": " + name + ": " + error);
             continue;
         }
         lib.sprites[name] = std::move(s);
     }
+}
+
+// data/sprites.json, then each file of data/sprites/ (a floor's pictures), by name.
+void Load(Library& lib) {
+    lib.loaded = true;
+    LoadFile(lib, DataRoot() / "sprites.json");
+    std::vector<std::filesystem::path> more;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(DataRoot() / "sprites", ec))
+        if (e.path().extension() == ".json") more.push_back(e.path());
+    std::sort(more.begin(), more.end());
+    for (const auto& p : more) LoadFile(lib, p);
 }
 
 Library& loaded() {

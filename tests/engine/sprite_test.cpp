@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/json.h"
+#include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/sprite_library.h"
 #include "engine/sprite_raster.h"
@@ -68,11 +69,40 @@ TEST(SpriteEntry, RefusesWrongValues) {
     }
 }
 
+// A floor's pictures may live in a file of their own under data/sprites/; a name
+// given twice keeps its first entry and is reported.
+TEST(SpriteLibraryFiles, FloorFilesAddToTheMainOneAndNeverOverride) {
+    const auto root = std::filesystem::temp_directory_path() / "vemra_sprite_files";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "sprites");
+    std::ofstream(root / "sprites.json") << R"({"shared": {"size": [10, 10]}})";
+    std::ofstream(root / "sprites" / "2f.json") << R"({"2f/plate": {"size": [20, 8]}, "shared": {"size": [99, 99]}})";
+    SetDataRoot(root);
+    SpriteLibrary::Reset();
+    Debug::SetEcho(false);
+    Debug::Clear();
+    ASSERT_TRUE(SpriteLibrary::Has("2f/plate"));
+    EXPECT_EQ(SpriteLibrary::Get("shared")->size, Vec2(10, 10));
+    bool reported = false;
+    for (const auto& line : Debug::TakeLines())
+        reported |= line.find("2f.json: shared: named in another sprite file too") != std::string::npos;
+    EXPECT_TRUE(reported);
+    SetDataRoot("");
+    SpriteLibrary::Reset();
+    std::filesystem::remove_all(root);
+}
+
 TEST(SpriteEntry, EveryArtFileNamedInTheGameExistsAndIsSvgTheRasteriserCanDraw) {
     SetDataRoot("");
-    std::ifstream in(DataRoot() / "sprites.json");
-    ASSERT_TRUE(in);
-    Json doc = Json::parse(in);
+    Json doc = Json::object();
+    std::vector<std::filesystem::path> files{DataRoot() / "sprites.json"};
+    if (std::filesystem::is_directory(DataRoot() / "sprites"))
+        for (const auto& e : std::filesystem::directory_iterator(DataRoot() / "sprites")) files.push_back(e.path());
+    for (const auto& file : files) {
+        std::ifstream in(file);
+        ASSERT_TRUE(in) << file;
+        doc.update(Json::parse(in));
+    }
     // Elements and attributes the rasteriser ignores: a file using them draws wrong
     // on the phone without an error anywhere.
     const char* unsupported[] = {"<text", "<image", "<use", "<filter", "<mask", "<clipPath",
