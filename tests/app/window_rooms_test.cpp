@@ -63,7 +63,8 @@ struct Room {
     std::vector<std::string> after;   // runner commands in the room
 };
 
-const Room kRooms[] = {
+// One table a floor.
+const std::vector<Room> kGroundFloor = {
     {1, "main_gate", {"set maingate_open true", "give 2"}, {}},
     {2, "gate_east", {"set blackout_on_solarpanel 2"}, {}},
     {3, "gate_west", {"give 1"}, {}},
@@ -112,11 +113,12 @@ std::filesystem::path Shoot(const Room& room, bool solved, SystemLanguage lang) 
     return png;
 }
 
-TEST(WindowRoomsTest, EveryGroundFloorRoomIsDrawnAsItStartsAndSolved) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+// Each room not blank, its solved state unlike its start, and unlike every other
+// room of the floor, in both languages.
+void CheckFloor(const std::vector<Room>& rooms) {
     for (SystemLanguage lang : {SystemLanguage::English, SystemLanguage::Japanese}) {
         std::vector<std::vector<uint32_t>> starts;
-        for (const Room& room : kRooms) {
+        for (const Room& room : rooms) {
             SCOPED_TRACE(room.name);
             const auto start = Pixels(Shoot(room, false, lang));
             const auto solved = Pixels(Shoot(room, true, lang));
@@ -127,11 +129,18 @@ TEST(WindowRoomsTest, EveryGroundFloorRoomIsDrawnAsItStartsAndSolved) {
             EXPECT_GT(std::set<uint32_t>(start.begin(), start.end()).size(), 200u);
             EXPECT_GT(Differ(start, solved), 0.001) << "the solved state shows";  // a lamp is small
             for (std::size_t other = 0; other < starts.size(); ++other)
-                EXPECT_GT(Differ(start, starts[other]), 0.1) << "unlike " << kRooms[other].name;
+                EXPECT_GT(Differ(start, starts[other]), 0.1) << "unlike " << rooms[other].name;
             starts.push_back(start);
         }
     }
 }
+
+TEST(WindowRoomsTest, EveryGroundFloorRoomIsDrawnAsItStartsAndSolved) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    CheckFloor(kGroundFloor);
+}
+
+// Each floor adds its table above and one test here.
 
 }  // namespace
 }  // namespace vemra
