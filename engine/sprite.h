@@ -44,6 +44,14 @@ struct Sprite {
     // units) and a type size; zero sizes mean the whole picture and the default.
     Rect label_box;
     float label_size = 0;
+    // Where the file's picture lies when it covers only part of the sprite (the
+    // rest is the placeholder): centre offset and size in design units; zero size
+    // means the whole sprite. A flat backdrop then costs no pixels of its own.
+    Rect file_box;
+    // Pixels of vector art per on-screen pixel: below 1 for big soft pictures (a
+    // full-screen back wall), which then cost a fraction of the memory and are
+    // drawn smoothed; 1 keeps the art as sharp as the screen.
+    float raster_scale = 1;
     std::optional<Color32> label_color;  // unset: chosen from the placeholder's colour, white on art
     std::shared_ptr<Texture> texture;  // code-made pixels, drawn instead of both
 };

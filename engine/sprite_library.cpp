@@ -54,6 +54,11 @@ Vec2 PairFrom(const Json& v, const char* what) {
     return {v[0].get<float>(), v[1].get<float>()};
 }
 
+Rect BoxFrom(const Json& b, const char* what) {
+    if (!b.is_array() || b.size() != 4) throw std::runtime_error(std::string(what) + " is [x, y, w, h]");
+    return {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+}
+
 // One file of sprites; a name already given by another file is an error.
 void LoadFile(Library& lib, const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -116,12 +121,13 @@ bool ParseSpriteEntry(const std::string& name, const Json& d, Sprite& s, std::st
             if (s.file.empty() || p.is_absolute() || s.file.find("..") != std::string::npos)
                 throw std::runtime_error("file is a path under data/");
         }
-        if (d.contains("label_box")) {
-            const auto& b = d["label_box"];
-            if (!b.is_array() || b.size() != 4) throw std::runtime_error("label_box is [x, y, w, h]");
-            s.label_box = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
-        }
+        if (d.contains("label_box")) s.label_box = BoxFrom(d["label_box"], "label_box");
         if (d.contains("label_size")) s.label_size = d["label_size"].get<float>();
+        if (d.contains("file_box")) s.file_box = BoxFrom(d["file_box"], "file_box");
+        if (d.contains("raster_scale")) {
+            s.raster_scale = d["raster_scale"].get<float>();
+            if (!(s.raster_scale > 0 && s.raster_scale <= 1)) throw std::runtime_error("raster_scale lies in (0, 1]");
+        }
         if (d.contains("label_color")) s.label_color = ColorFrom(d["label_color"]);
     } catch (const std::exception& e) {
         error = e.what();

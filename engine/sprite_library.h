@@ -10,7 +10,7 @@
 namespace vemra {
 
 // One entry of sprites.json: size, color, shape, label, file (SVG or PNG under
-// data/) and, for words on drawn art, label_box, label_size, label_color. False,
+// data/), file_box, raster_scale and, for words on drawn art, label_box, label_size, label_color. False,
 // with the reason, when a key holds the wrong kind of value.
 bool ParseSpriteEntry(const std::string& name, const Json& entry, Sprite& out, std::string& error);
 

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "engine/math.h"
+#include "engine/render_list.h"
 
 namespace vemra {
 
@@ -174,6 +175,34 @@ private:
     std::function<void(T&)> free_;
     std::map<std::string, File, std::less<>> files_;
 };
+
+// Where drawing a list may begin: the last item that hides the whole screen
+// under it, so that pictures nobody can see are neither drawn nor rasterised (the
+// title under the caution screen). An item hides what lies below when it is an
+// upright, untinted, unfaded quad over the whole screen whose picture is opaque:
+// a plain quad, or a sprite whose placeholder is an opaque rectangle (art drawn
+// over a full-screen rect placeholder is opaque by the rules of docs/art.md).
+inline std::size_t FirstVisibleItem(const RenderList& list, Vec2 screen) {
+    constexpr float kEdge = 0.01f;
+    for (std::size_t i = list.items.size(); i-- > 0;) {
+        const DrawItem& it = list.items[i];
+        if (it.kind != DrawItem::Kind::Sprite || it.rotation != 0 || it.fillAmount < 1 || it.color.a < 1)
+            continue;
+        if (const Sprite* sp = it.sprite.get();
+            sp && (sp->texture || sp->shape != SpriteShape::Rect || sp->color.a < 255))
+            continue;
+        if (it.center.x - it.size.x / 2 <= kEdge && it.center.x + it.size.x / 2 >= screen.x - kEdge &&
+            it.center.y - it.size.y / 2 <= kEdge && it.center.y + it.size.y / 2 >= screen.y - kEdge)
+            return i;
+    }
+    return 0;
+}
+
+// The same SVG document showing only rows [row0, row1) of a rasterisation `size`
+// pixels big, at that scale: a full-screen picture is rasterised strip by strip,
+// so it never needs a second full-size copy of its pixels beside the texture.
+// Empty when the document has no root element with a viewBox.
+std::string SvgRows(std::string_view svg, RasterSize size, int row0, int row1);
 
 // Whether a sprite file is a vector picture (rasterised per size) rather than a bitmap.
 inline bool IsVectorFile(std::string_view file) {

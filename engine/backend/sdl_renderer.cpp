@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <vector>
 
 #include "engine/components.h"
@@ -18,12 +20,16 @@ namespace vemra {
 namespace {
 
 constexpr int kLatin = 0, kCjk = 1;
-// Unused textures live this many frames before they are freed.
+// Unused textures live this many frames before they are freed; vector art, the
+// largest, goes sooner: a room left or a screen gone is not drawn again soon.
 constexpr long kKeepFrames = 300;
+constexpr long kVectorKeepFrames = 60;
 // A frame placeholder's border, in design units.
 constexpr float kFrameBorder = 1.5f;
 // A placeholder label's largest size, in design units.
 constexpr float kLabelSize = 8;
+// Vector art is rasterised in strips of about this many pixels.
+constexpr int kStripPixels = 64 * 1024;
 
 const char* const kFontFiles[2][4] = {
     {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", nullptr},
@@ -143,7 +149,8 @@ void SdlRenderer::Draw(const RenderList& list, const Letterbox& box) {
     SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
     SDL_RenderFillRect(renderer_, &area);
 
-    for (const DrawItem& item : list.items) {
+    for (std::size_t i = FirstVisibleItem(list, {design_w, design_h}); i < list.items.size(); ++i) {
+        const DrawItem& item = list.items[i];
         Quad q;
         q.cx = box.x + item.center.x * s;
         q.cy = box.y + (design_h - item.center.y) * s;
@@ -161,6 +168,8 @@ void SdlRenderer::Draw(const RenderList& list, const Letterbox& box) {
 }
 
 void SdlRenderer::DrawSprite(const DrawItem& item, const Quad& q, float scale) {
+    // Nothing to see: no picture is made for it (a shutter scaled to nothing).
+    if (item.color.a <= 0 || q.w < 0.5f || q.h < 0.5f) return;
     const Sprite* sp = item.sprite.get();
     if (!sp) {
         Blit(white_, 1, 1, q, item.color, item.fillAmount, false);
@@ -175,13 +184,29 @@ void SdlRenderer::DrawSprite(const DrawItem& item, const Quad& q, float scale) {
     if (!sp->file.empty()) {
         SDL_Texture* tex = nullptr;
         int tw = 0, th = 0;
+        // Art over part of the sprite sits in its box; the placeholder fills the rest.
+        Quad art = q;
+        Vec2 art_size = sp->size;
+        const Rect& fb = sp->file_box;
+        if (fb.w > 0 && fb.h > 0) {
+            float f = sp->size.y > 0 ? q.h / sp->size.y : scale;
+            double a = q.angle * M_PI / 180.0;
+            float dx = fb.x * f, dy = -fb.y * f;
+            art.cx += static_cast<float>(dx * std::cos(a) - dy * std::sin(a));
+            art.cy += static_cast<float>(dx * std::sin(a) + dy * std::cos(a));
+            art.w = fb.w * f;
+            art.h = fb.h * f;
+            art_size = {fb.w, fb.h};
+        }
         if (IsVectorFile(sp->file)) {
-            if (const Raster* r = VectorTexture(*sp, q)) tex = r->texture, tw = r->w, th = r->h;
+            if (const Raster* r = VectorTexture(sp->file, art_size, {art.w * sp->raster_scale, art.h * sp->raster_scale}))
+                tex = r->texture, tw = r->w, th = r->h;
         } else if (Cached* c = FileTexture(sp->file)) {
             tex = c->texture, tw = c->w, th = c->h;
         }
         if (tex) {
-            Blit(tex, tw, th, q, item.color, item.fillAmount, false);
+            if (fb.w > 0 && fb.h > 0) DrawShape(item, *sp, q, scale);
+            Blit(tex, tw, th, art, item.color, item.fillAmount, false);
             Color words = sp->label_color ? Color(*sp->label_color) : Color::White();
             words.r *= item.color.r, words.g *= item.color.g, words.b *= item.color.b;
             words.a *= item.color.a;
@@ -189,25 +214,10 @@ void SdlRenderer::DrawSprite(const DrawItem& item, const Quad& q, float scale) {
             return;
         }
     }
+    DrawShape(item, *sp, q, scale);
     Color base = sp->color;
     Color tint{base.r * item.color.r, base.g * item.color.g, base.b * item.color.b,
                base.a * item.color.a};
-    int w = std::max(1, static_cast<int>(std::lround(q.w)));
-    int h = std::max(1, static_cast<int>(std::lround(q.h)));
-    switch (sp->shape) {
-        case SpriteShape::None:
-            break;
-        case SpriteShape::Rect:
-            Blit(white_, 1, 1, q, tint, item.fillAmount, false);
-            break;
-        default: {
-            int border = sp->shape == SpriteShape::Frame
-                             ? std::max(1, static_cast<int>(std::lround(kFrameBorder * scale)))
-                             : 0;
-            if (Cached* c = ShapeTexture(sp->shape, w, h, border))
-                Blit(c->texture, c->w, c->h, q, tint, item.fillAmount, false);
-        }
-    }
     if (tint.a > 0) {
         // Dark words on light shapes, light on dark; a frame's words sit on what lies below.
         float lum = 0.3f * base.r + 0.59f * base.g + 0.11f * base.b;
@@ -220,6 +230,28 @@ void SdlRenderer::DrawSprite(const DrawItem& item, const Quad& q, float scale) {
             words.a *= tint.a;
         }
         DrawLabel(item, *sp, q, words, scale);
+    }
+}
+
+void SdlRenderer::DrawShape(const DrawItem& item, const Sprite& sp, const Quad& q, float scale) {
+    Color base = sp.color;
+    Color tint{base.r * item.color.r, base.g * item.color.g, base.b * item.color.b,
+               base.a * item.color.a};
+    int w = std::max(1, static_cast<int>(std::lround(q.w)));
+    int h = std::max(1, static_cast<int>(std::lround(q.h)));
+    switch (sp.shape) {
+        case SpriteShape::None:
+            break;
+        case SpriteShape::Rect:
+            Blit(white_, 1, 1, q, tint, item.fillAmount, false);
+            break;
+        default: {
+            int border = sp.shape == SpriteShape::Frame
+                             ? std::max(1, static_cast<int>(std::lround(kFrameBorder * scale)))
+                             : 0;
+            if (Cached* c = ShapeTexture(sp.shape, w, h, border))
+                Blit(c->texture, c->w, c->h, q, tint, item.fillAmount, false);
+        }
     }
 }
 
@@ -243,31 +275,53 @@ void SdlRenderer::DrawLabel(const DrawItem& item, const Sprite& sp, const Quad& 
     if (px >= 4) DrawText(item.label, px, wrap, TextAlign::Center, words, box);
 }
 
-const SdlRenderer::Raster* SdlRenderer::VectorTexture(const Sprite& sp, const Quad& q) {
-    RasterSize want = RasterSizeFor(sp.size, {q.w, q.h});
-    auto found = vectors_.Find(sp.file, want, frame_);
+const SdlRenderer::Raster* SdlRenderer::VectorTexture(const std::string& file, Vec2 design,
+                                                       Vec2 pixels) {
+    RasterSize want = RasterSizeFor(design, pixels);
+    auto found = vectors_.Find(file, want, frame_);
     if (!found.make) return found.raster;
-    auto path = DataRoot() / sp.file;
-    SDL_RWops* rw = SDL_RWFromFile(path.string().c_str(), "rb");
-    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, want.w, want.h) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!surf) {
-        Debug::Log("sprites: cannot draw " + path.string() + ": " +
-                   (rw ? IMG_GetError() : "no such file"));
-        vectors_.MarkFailed(sp.file);
+    auto path = DataRoot() / file;
+    auto fail = [&](const std::string& why) -> const Raster* {
+        Debug::Log("sprites: cannot draw " + path.string() + ": " + why);
+        vectors_.MarkFailed(file);
         return nullptr;
+    };
+    std::string svg;
+    if (std::ifstream in{path, std::ios::binary}) {
+        std::ostringstream text;
+        text << in.rdbuf();
+        svg = text.str();
+    } else {
+        return fail("no such file");
     }
     Raster r;
-    r.texture = SDL_CreateTextureFromSurface(renderer_, surf);
-    r.w = surf->w;
-    r.h = surf->h;
-    SDL_FreeSurface(surf);
-    if (!r.texture) {
-        vectors_.MarkFailed(sp.file);
-        return nullptr;
-    }
+    r.w = want.w;
+    r.h = want.h;
+    r.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, r.w, r.h);
+    if (!r.texture) return fail(SDL_GetError());
     SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
-    return vectors_.Store(sp.file, want, r, frame_);
+    // Strip by strip: the pixels on their way to the texture stay small.
+    const int strip = std::max(1, kStripPixels / want.w);
+    for (int row = 0; row < want.h; row += strip) {
+        int rows = std::min(strip, want.h - row);
+        std::string band = SvgRows(svg, want, row, row + rows);
+        SDL_RWops* rw = band.empty() ? nullptr : SDL_RWFromConstMem(band.data(), static_cast<int>(band.size()));
+        SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, want.w, rows) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (surf && surf->format->format != SDL_PIXELFORMAT_RGBA32) {
+            SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(surf);
+            surf = conv;
+        }
+        if (!surf) {
+            SDL_DestroyTexture(r.texture);
+            return fail(band.empty() ? "no <svg> element with a viewBox" : IMG_GetError());
+        }
+        SDL_Rect dst{0, row, std::min(surf->w, want.w), std::min(surf->h, rows)};
+        SDL_UpdateTexture(r.texture, &dst, surf->pixels, surf->pitch);
+        SDL_FreeSurface(surf);
+    }
+    return vectors_.Store(file, want, r, frame_);
 }
 
 void SdlRenderer::DrawText(const std::string& text, float font_px, float wrap_px,
@@ -500,7 +554,7 @@ void SdlRenderer::Evict() {
     sweep(shapes_);
     sweep(code_);
     sweep(texts_);
-    vectors_.Sweep(frame_, kKeepFrames);
+    vectors_.Sweep(frame_, kVectorKeepFrames);
     // Bitmap files stay: they are few and reloading them would stall a frame.
 }
 

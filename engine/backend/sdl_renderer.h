@@ -50,7 +50,8 @@ private:
 
     void DrawSprite(const DrawItem& item, const Quad& q, float scale);
     void DrawLabel(const DrawItem& item, const Sprite& sp, const Quad& q, Color words, float scale);
-    const Raster* VectorTexture(const Sprite& sp, const Quad& q);
+    void DrawShape(const DrawItem& item, const Sprite& sp, const Quad& q, float scale);
+    const Raster* VectorTexture(const std::string& file, Vec2 design, Vec2 pixels);
     void DrawText(const std::string& text, float font_px, float wrap_px, TextAlign align,
                   Color color, const Quad& q);
     void Blit(SDL_Texture* tex, int tex_w, int tex_h, const Quad& q, Color color, float fill,

@@ -22,7 +22,8 @@ TEST(SpriteEntry, ReadsArtAndPlaceholderKeys) {
     std::string error;
     auto entry = Json::parse(R"({"size": [100, 22], "color": [70, 60, 60, 235], "shape": "roundrect",
         "label": "@title_start", "file": "art/title/button.svg",
-        "label_box": [4, -1, 80, 16], "label_size": 9, "label_color": [219, 229, 239]})");
+        "label_box": [4, -1, 80, 16], "label_size": 9, "label_color": [219, 229, 239],
+        "file_box": [0, 2, 60, 18], "raster_scale": 0.5})");
     ASSERT_TRUE(ParseSpriteEntry("title/start", entry, s, error)) << error;
     EXPECT_EQ(s.name, "title/start");
     EXPECT_EQ(s.size.x, 100);
@@ -39,6 +40,9 @@ TEST(SpriteEntry, ReadsArtAndPlaceholderKeys) {
     EXPECT_EQ(s.label_size, 9);
     ASSERT_TRUE(s.label_color.has_value());
     EXPECT_EQ(*s.label_color, (Color32{219, 229, 239, 255}));
+    EXPECT_EQ(s.file_box.y, 2);
+    EXPECT_EQ(s.file_box.w, 60);
+    EXPECT_EQ(s.raster_scale, 0.5f);
 
     // A bare entry is a default placeholder with no art and automatic words.
     ASSERT_TRUE(ParseSpriteEntry("x", Json::object(), s, error));
@@ -46,6 +50,8 @@ TEST(SpriteEntry, ReadsArtAndPlaceholderKeys) {
     EXPECT_FALSE(s.label_color.has_value());
     EXPECT_EQ(s.label_box.w, 0);
     EXPECT_EQ(s.label_size, 0);
+    EXPECT_EQ(s.file_box.w, 0);
+    EXPECT_EQ(s.raster_scale, 1);
 }
 
 TEST(SpriteEntry, RefusesWrongValues) {
@@ -60,6 +66,9 @@ TEST(SpriteEntry, RefusesWrongValues) {
         R"({"file": 3})",
         R"({"label_box": [0, 0, 10]})",
         R"({"label_color": "white"})",
+        R"({"file_box": [1, 2]})",
+        R"({"raster_scale": 0})",
+        R"({"raster_scale": 2})",
     };
     for (const char* text : bad) {
         Sprite s;
@@ -214,6 +223,88 @@ TEST(RasterCache, MemoryStaysBounded) {
     EXPECT_EQ(c.freed, (std::vector<int>{5}));
     EXPECT_EQ(c.cache.count(), 0u);
     EXPECT_TRUE(c.cache.Find("broken.svg", {8, 8}, 402).make);
+}
+
+TEST(SvgRows, ShowsOneStripOfTheSamePictureAtTheSameScale) {
+    const std::string svg =
+        R"(<?xml version="1.0"?>)"
+        "\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"180\" height=\"320\" viewBox=\"0 0 1800 3200\">"
+        "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\"/></svg>";
+    struct Case {
+        RasterSize size;
+        int row0, row1;
+        const char* root;  // the root element that replaces the original
+    } cases[] = {
+        {{540, 960}, 0, 120, R"(<svg xmlns="http://www.w3.org/2000/svg" width="540" height="120" viewBox="0 0 1800 400" preserveAspectRatio="none">)"},
+        {{540, 960}, 840, 960, R"(<svg xmlns="http://www.w3.org/2000/svg" width="540" height="120" viewBox="0 2800 1800 400" preserveAspectRatio="none">)"},
+        {{90, 160}, 0, 160, R"(<svg xmlns="http://www.w3.org/2000/svg" width="90" height="160" viewBox="0 0 1800 3200" preserveAspectRatio="none">)"},
+    };
+    for (const auto& c : cases) {
+        std::string out = SvgRows(svg, c.size, c.row0, c.row1);
+        EXPECT_EQ(out.substr(0, out.find('\n') + 1), "<?xml version=\"1.0\"?>\n") << "the prologue stays";
+        EXPECT_NE(out.find(c.root), std::string::npos) << out;
+        EXPECT_NE(out.find("<rect x=\"0\""), std::string::npos) << "the drawing stays";
+    }
+    // Nothing to cut: no root, no viewBox, rows outside the picture.
+    EXPECT_EQ(SvgRows("<g/>", {10, 10}, 0, 5), "");
+    EXPECT_EQ(SvgRows(R"(<svg width="10" height="10"></svg>)", {10, 10}, 0, 5), "");
+    EXPECT_EQ(SvgRows(svg, {10, 10}, 5, 11), "");
+    EXPECT_EQ(SvgRows(svg, {10, 10}, 5, 5), "");
+}
+
+TEST(FirstVisibleItem, DrawingStartsAtTheLastPictureThatHidesTheWholeScreen) {
+    auto sprite = [](SpriteShape shape, uint8_t alpha) {
+        auto s = std::make_shared<Sprite>();
+        s->shape = shape;
+        s->color = {10, 10, 10, alpha};
+        s->size = {180, 320};
+        return s;
+    };
+    auto full = [](SpriteRef sp) {
+        DrawItem it;
+        it.center = {90, 160};
+        it.size = {180, 320};
+        it.sprite = std::move(sp);
+        return it;
+    };
+    const Vec2 screen{180, 320};
+    RenderList list;
+    list.items.push_back(full(sprite(SpriteShape::Rect, 255)));  // a room's back wall
+    DrawItem prop = full(sprite(SpriteShape::RoundRect, 255));
+    prop.size = {40, 40};
+    list.items.push_back(prop);
+    EXPECT_EQ(FirstVisibleItem(list, screen), 0u);
+    // An opaque full-screen rect over them (the caution screen) hides both.
+    list.items.push_back(full(sprite(SpriteShape::Rect, 255)));
+    EXPECT_EQ(FirstVisibleItem(list, screen), 2u);
+    // These do not hide what lies below.
+    auto see_through = [&](DrawItem it) {
+        RenderList l = list;
+        l.items.push_back(std::move(it));
+        return FirstVisibleItem(l, screen);
+    };
+    DrawItem fading = full(sprite(SpriteShape::Rect, 255));
+    fading.color.a = 0.5f;
+    EXPECT_EQ(see_through(fading), 2u) << "a fade";
+    EXPECT_EQ(see_through(full(sprite(SpriteShape::Rect, 110))), 2u) << "a dim";
+    EXPECT_EQ(see_through(full(sprite(SpriteShape::RoundRect, 255))), 2u) << "rounded corners";
+    DrawItem turned = full(sprite(SpriteShape::Rect, 255));
+    turned.rotation = 3;
+    EXPECT_EQ(see_through(turned), 2u) << "a tilted room";
+    DrawItem shaken = full(sprite(SpriteShape::Rect, 255));
+    shaken.center.x += 2;
+    EXPECT_EQ(see_through(shaken), 2u) << "a room shaken aside";
+    DrawItem words;
+    words.kind = DrawItem::Kind::Text;
+    words.center = {90, 160};
+    words.size = {180, 320};
+    EXPECT_EQ(see_through(words), 2u);
+    // A plain opaque quad (the fade at full black) hides everything.
+    DrawItem black;
+    black.center = {90, 160};
+    black.size = {200, 340};
+    black.color = Color::Black();
+    EXPECT_EQ(see_through(black), 3u);
 }
 
 }  // namespace
