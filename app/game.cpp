@@ -22,8 +22,11 @@ bool StoreProgress() {
     // running as it is, not replaced by the stored one.
     UserProfile& profile = UserProfile::Instance();
     if (!profile.CanSave()) return false;
-    profile.save_status(0);
-    return true;
+    if (!profile.save_status(0).empty()) return true;
+    // The window is going away or to the background: the HUD tells the player when
+    // it is back, if it is.
+    profile.NoteUnsavedProgress();
+    return false;
 }
 
 }  // namespace vemra

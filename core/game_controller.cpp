@@ -102,8 +102,8 @@ void GameController::ShowQuitDialog() {
     if (GameHud* hud = FindHud())
         hud->ShowQuitInfoDialog(
             [] {
-                UserProfile::Instance().SaveCurrentStatus();
-                Application::Quit();
+                // A save that did not land keeps the game running; the HUD says why.
+                if (UserProfile::Instance().SaveCurrentStatus()) Application::Quit();
             },
             nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "core/save_codec.h"
 #include "engine/application.h"
@@ -84,6 +85,7 @@ void UserProfile::InitialLoad() {
     user_status_slot[0] = load_status(1);
     user_status_slot[1] = load_status(2);
     load_config();
+    NoteStoreCondition();
 }
 
 void UserProfile::InitParam() {
@@ -111,22 +113,70 @@ std::string UserProfile::save_status(int nSlotNo) {
     KeyValueStore& store = KeyValueStore::Instance();
     KeyValueStore::Group group(store);
     store.SetString(StatusKey(nSlotNo), *text);
+    if (!group.End()) {
+        Debug::Log("UserProfile: " + StatusKey(nSlotNo) + " was not saved");
+        return {};
+    }
+    store_trouble_told_ = false;
     return *text;
 }
 
-void UserProfile::SaveCurrentStatus() {
-    if (CanSave())
-        save_status(kCurrentSave);
-    else
+bool UserProfile::SaveCurrentStatus() {
+    if (!CanSave()) {
         load_current();
+        return true;
+    }
+    if (!save_status(kCurrentSave).empty()) return true;
+    Notify(SaveNotice::SaveFailed);
+    return false;
 }
 
-void UserProfile::SaveUserStatusSlot(int nSlotNum) {
-    if (!CanSave()) return;
-    if (nSlotNum < 0 || nSlotNum >= Config::SAVE_SLOT_COUNT) return;
+bool UserProfile::SaveUserStatusSlot(int nSlotNum) {
+    if (!CanSave()) return false;
+    if (nSlotNum < 0 || nSlotNum >= Config::SAVE_SLOT_COUNT) return false;
     std::string text = save_status(nSlotNum + 1);
-    if (text.empty()) return;
+    if (text.empty()) {
+        Notify(SaveNotice::SaveFailed);
+        return false;
+    }
     user_status_slot[static_cast<std::size_t>(nSlotNum)] = DecodeUserStatus(text);
+    return true;
+}
+
+SaveNotice UserProfile::TakeSaveNotice() {
+    return std::exchange(pending_notice_, SaveNotice::None);
+}
+
+std::string_view UserProfile::SaveNoticeTag(SaveNotice notice) {
+    switch (notice) {
+        case SaveNotice::None: return "";
+        case SaveNotice::SaveFailed: return "notice_save_failed";
+        case SaveNotice::CannotSaveNow: return "notice_store_unwritable";
+        case SaveNotice::RunNotSaved: return "notice_store_in_use";
+    }
+    return "";
+}
+
+void UserProfile::Notify(SaveNotice notice) {
+    // A failed save the player asked for says all the trouble notice would.
+    if (notice == SaveNotice::SaveFailed) store_trouble_told_ = true;
+    if (pending_notice_ == SaveNotice::None || notice == SaveNotice::SaveFailed)
+        pending_notice_ = notice;
+}
+
+void UserProfile::NoteStoreCondition() {
+    StoreCondition c = KeyValueStore::Instance().condition();
+    if (c == StoreCondition::Writable || store_trouble_told_) return;
+    store_trouble_told_ = true;
+    Notify(c == StoreCondition::HeldElsewhere ? SaveNotice::RunNotSaved : SaveNotice::CannotSaveNow);
+}
+
+void UserProfile::NoteUnsavedProgress() {
+    if (store_trouble_told_) return;
+    store_trouble_told_ = true;
+    Notify(KeyValueStore::Instance().condition() == StoreCondition::HeldElsewhere
+               ? SaveNotice::RunNotSaved
+               : SaveNotice::CannotSaveNow);
 }
 
 void UserProfile::LoadUserStatusSlot(int nSlotNum) {
@@ -135,7 +185,7 @@ void UserProfile::LoadUserStatusSlot(int nSlotNum) {
     SceneManager::LoadScene(Config::MAIN_SCENE_ID);
 }
 
-void UserProfile::save_config() {
+bool UserProfile::save_config() {
     KeyValueStore& store = KeyValueStore::Instance();
     KeyValueStore::Group group(store);
     store.SetInt("master_volume", user_config.master_volume);
@@ -146,6 +196,13 @@ void UserProfile::save_config() {
     tips.reserve(user_config.tips_mask_cleared.size());
     for (bool cleared : user_config.tips_mask_cleared) tips += cleared ? '1' : '0';
     store.SetString("tips_mask_cleared", tips);
+    if (group.End()) {
+        store_trouble_told_ = false;
+        return true;
+    }
+    Debug::Log("UserProfile: the settings were not saved");
+    NoteUnsavedProgress();
+    return false;
 }
 
 void UserProfile::load_config() {

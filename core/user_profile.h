@@ -6,12 +6,22 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/config.h"
 #include "core/user_config.h"
 #include "core/user_status.h"
 
 namespace vemra {
+
+// What the player is to be told about saving; shown by the HUD (or the menu, over
+// itself, right after its own save).
+enum class SaveNotice {
+    None,
+    SaveFailed,      // a save the player asked for did not reach the store
+    CannotSaveNow,   // the store cannot be written at the moment; told once
+    RunNotSaved,     // another running copy holds the store; told once
+};
 
 class UserProfile {
 public:
@@ -58,16 +68,21 @@ public:
 
     // Records in the store; index 0 is the current save, n + 1 manual slot n.
     UserStatus load_status(int nSlotNo);
-    // The stored text, or "" when encoding failed and nothing was stored.
+    // The stored text, or "" when encoding failed or the store refused the text:
+    // then nothing was stored.
     std::string save_status(int nSlotNo);
-    void SaveCurrentStatus();
-    void SaveUserStatusSlot(int nSlotNum);
+    // False only when a save was due and did not reach the store: the game in
+    // memory stays as it is and a SaveFailed notice waits.
+    bool SaveCurrentStatus();
+    // False when the save was refused (nothing to save, saving disabled) or did
+    // not reach the store; the slot entry then stays what the slot holds.
+    bool SaveUserStatusSlot(int nSlotNum);
     // The menu's load button: manual slot nSlotNum becomes the current record
     // and the main scene loads.
     void LoadUserStatusSlot(int nSlotNum);
 
-    // Settings.
-    void save_config();
+    // Settings. False when they did not reach the store (a notice waits).
+    bool save_config();
     void load_config();
 
     // Quick save.
@@ -83,6 +98,14 @@ public:
     // becomes a new record.
     static UserStatus DecodeUserStatus(const std::string& str_data);
 
+    // The notice waiting for the player, if any; taking it clears it.
+    SaveNotice TakeSaveNotice();
+    SaveNotice PendingSaveNotice() const { return pending_notice_; }
+    // The text tag of a notice ("" for None).
+    static std::string_view SaveNoticeTag(SaveNotice notice);
+    // A save made by the game on its own (closing, the background) did not land.
+    void NoteUnsavedProgress();
+
     // A game is in progress and saving is allowed.
     bool CanSave() const { return user_status.step_count > 0 && !is_disable_save; }
 
@@ -93,6 +116,12 @@ private:
     friend struct std::default_delete<UserProfile>;
     static std::unique_ptr<UserProfile>& instance_ptr();
     std::optional<std::string> EncodeCurrent();
+    // Tells the player (once per spell of trouble) that the store cannot take saves.
+    void NoteStoreCondition();
+    void Notify(SaveNotice notice);
+
+    SaveNotice pending_notice_ = SaveNotice::None;
+    bool store_trouble_told_ = false;
 };
 
 }  // namespace vemra

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <new>
 #include <system_error>
+#include <utility>
 
 #include "engine/log.h"
 #include "engine/sqlite_store.h"
@@ -77,6 +78,19 @@ void BindKey(sqlite3_stmt* stmt, std::string_view key) {
 }
 
 bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+// Only these say the file itself is bad; everything else (a full disk, no
+// permission, a lock, an I/O error) says nothing about what the file holds.
+bool IsDamaged(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
+
+const char* ConditionName(StoreCondition c) {
+    switch (c) {
+        case StoreCondition::Writable: return "writable";
+        case StoreCondition::ReadOnly: return "read-only";
+        case StoreCondition::Unreachable: return "unreachable";
+        case StoreCondition::HeldElsewhere: return "held by another process";
+    }
+    return "?";
+}
 
 }  // namespace
 
@@ -91,12 +105,7 @@ void KeyValueStore::Open(const std::filesystem::path& path) {
     // Close the old connection first: it may be the same file.
     current().reset();
     std::unique_ptr<KeyValueStore> store = SqliteStore::OpenFile(path);
-    if (!store) {
-        Debug::Log("KeyValueStore: cannot use " + path.string() +
-                   "; values are kept in memory for this session only");
-        store = SqliteStore::OpenMemory();
-        if (!store) throw std::bad_alloc();
-    }
+    if (!store) throw std::bad_alloc();
     current() = std::move(store);
 }
 
@@ -117,7 +126,15 @@ std::filesystem::path KeyValueStore::DefaultPath() {
 }
 
 KeyValueStore::Group::Group(KeyValueStore& store) : store_(store) { store_.BeginGroup(); }
-KeyValueStore::Group::~Group() { store_.EndGroup(); }
+KeyValueStore::Group::~Group() { End(); }
+
+bool KeyValueStore::Group::End() {
+    if (open_) {
+        open_ = false;
+        result_ = store_.EndGroup();
+    }
+    return result_;
+}
 
 // --- SqliteStore ----------------------------------------------------------------
 
@@ -128,90 +145,158 @@ struct SqliteStore::Statements {
     sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* commit = nullptr;
     sqlite3_stmt* rollback = nullptr;
+};
 
-    ~Statements() {
-        for (sqlite3_stmt* s : {get, set, del, begin, commit, rollback}) sqlite3_finalize(s);
+// One database handle and its statements; closing finalizes them first.
+struct SqliteStore::Connection {
+    sqlite3* db = nullptr;
+    Statements stmts;
+
+    Connection() = default;
+    Connection(Connection&& o) noexcept
+        : db(std::exchange(o.db, nullptr)), stmts(std::exchange(o.stmts, Statements{})) {}
+    Connection& operator=(Connection&&) = delete;
+    ~Connection() { Close(); }
+    void Close() {
+        for (sqlite3_stmt** s : {&stmts.get, &stmts.set, &stmts.del, &stmts.begin, &stmts.commit,
+                                 &stmts.rollback}) {
+            sqlite3_finalize(*s);
+            *s = nullptr;
+        }
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
     }
 };
 
 std::unique_ptr<SqliteStore> SqliteStore::OpenFile(const std::filesystem::path& path,
                                                    int busy_wait_ms) {
     namespace fs = std::filesystem;
-    std::error_code ec;
-    if (path.has_parent_path()) {
-        fs::create_directories(path.parent_path(), ec);
-        if (ec) {
-            Debug::Log("KeyValueStore: cannot create " + path.parent_path().string() + ": " +
-                       ec.message());
-            return nullptr;
-        }
-    }
-
     std::unique_ptr<SqliteStore> store(new SqliteStore());
     store->path_ = path;
     store->busy_wait_ms_ = busy_wait_ms;
-    std::string error;
-    Outcome outcome = store->Connect(path.string(), error);
-    if (outcome == Outcome::Ok) return store;
-    store->Disconnect();
-    if (outcome == Outcome::Busy) {
-        // Another process holds it; the file is sound, so it must not be moved.
-        Debug::Log("KeyValueStore: " + path.string() + " is in use (" + error + ")");
-        return nullptr;
+    std::error_code ec;
+    if (path.has_parent_path()) {
+        fs::create_directories(path.parent_path(), ec);
+        // Not fatal by itself: what follows finds out what can still be done.
+        if (ec)
+            Debug::Log("KeyValueStore: cannot create " + path.parent_path().string() + ": " +
+                       ec.message());
     }
 
-    std::string move_error;
-    fs::path aside = MoveAside(path, move_error);
-    if (aside.empty()) {
-        Debug::Log("KeyValueStore: " + path.string() + " is unusable (" + error +
-                   ") and could not be moved aside: " + move_error);
-        return nullptr;
+    std::string error;
+    Connection c;
+    Outcome outcome = Connect(c, path.string(), Access::ReadWrite, busy_wait_ms, error);
+    if (outcome == Outcome::Ok) {
+        const bool read_only = sqlite3_db_readonly(c.db, "main") == 1;
+        if (read_only) Debug::Log("KeyValueStore: " + path.string() + " opens read-only");
+        store->Adopt(std::move(c), read_only ? StoreCondition::ReadOnly : StoreCondition::Writable);
+        return store;
     }
-    Debug::Log("KeyValueStore: " + path.string() + " is unusable (" + error + "); moved to " +
-               aside.string() + " and replaced by a fresh store");
-    if (store->Connect(path.string(), error) != Outcome::Ok) {
-        store->Disconnect();
-        Debug::Log("KeyValueStore: cannot create a fresh " + path.string() + ": " + error);
-        return nullptr;
+    c.Close();
+
+    if (outcome == Outcome::Broken) {
+        std::string move_error;
+        fs::path aside = MoveAside(path, move_error);
+        if (aside.empty()) {
+            Debug::Log("KeyValueStore: " + path.string() + " is unusable (" + error +
+                       ") and could not be moved aside: " + move_error);
+        } else {
+            Debug::Log("KeyValueStore: " + path.string() + " is unusable (" + error +
+                       "); moved to " + aside.string() + " and replaced by a fresh store");
+            if (Connect(c, path.string(), Access::ReadWrite, busy_wait_ms, error) == Outcome::Ok) {
+                store->Adopt(std::move(c), StoreCondition::Writable);
+                return store;
+            }
+            c.Close();
+            Debug::Log("KeyValueStore: cannot create a fresh " + path.string() + ": " + error);
+        }
+    } else if (outcome == Outcome::Busy) {
+        // Another process holds it; the file is sound, so it must not be moved.
+        Debug::Log("KeyValueStore: " + path.string() + " is in use (" + error + ")");
+    } else {
+        // The file stays where it is; read what can be read.
+        Debug::Log("KeyValueStore: " + path.string() + " cannot be written (" + error + ")");
+        if (store->OpenForReading(c)) {
+            Debug::Log("KeyValueStore: " + path.string() +
+                       " is read only; progress is not saved until it can be written");
+            store->Adopt(std::move(c), StoreCondition::ReadOnly);
+            return store;
+        }
     }
+    // Nothing of the file can be read: values live in memory, and writes keep
+    // trying the file.
+    if (Connect(c, ":memory:", Access::ReadWrite, busy_wait_ms, error) != Outcome::Ok) return nullptr;
+    store->Adopt(std::move(c), outcome == Outcome::Busy ? StoreCondition::HeldElsewhere
+                                                        : StoreCondition::Unreachable);
     return store;
+}
+
+bool SqliteStore::OpenForReading(Connection& c) {
+    // Without a shared-memory index (a full disk cannot grow one, a read-only folder
+    // cannot make one) the log is still read by a connection that holds the file
+    // alone; as a last resort the file is read as it lies, without its log.
+    for (Access access : {Access::ReadOnly, Access::Exclusive, Access::Immutable}) {
+        std::string error;
+        if (Connect(c, path_.string(), access, busy_wait_ms_, error) == Outcome::Ok) {
+            exclusive_ = access == Access::Exclusive;
+            return true;
+        }
+        c.Close();
+    }
+    exclusive_ = false;
+    return false;
 }
 
 std::unique_ptr<SqliteStore> SqliteStore::OpenMemory() {
     std::unique_ptr<SqliteStore> store(new SqliteStore());
     std::string error;
-    if (store->Connect(":memory:", error) != Outcome::Ok) {
+    Connection c;
+    if (Connect(c, ":memory:", Access::ReadWrite, kBusyWaitMs, error) != Outcome::Ok) {
         Debug::Log("KeyValueStore: cannot open a memory store: " + error);
         return nullptr;
     }
+    store->Adopt(std::move(c), StoreCondition::Writable);
     return store;
 }
 
-SqliteStore::~SqliteStore() { Disconnect(); }
+SqliteStore::~SqliteStore() = default;
 
-void SqliteStore::Disconnect() {
-    stmts_.reset();
-    if (db_) sqlite3_close_v2(db_);
-    db_ = nullptr;
-    group_depth_ = 0;
+void SqliteStore::Adopt(Connection&& c, StoreCondition condition) {
+    conn_ = std::make_unique<Connection>(std::move(c));
+    condition_ = condition;
 }
 
-SqliteStore::Outcome SqliteStore::Connect(const std::string& target, std::string& error) {
-    Disconnect();
-    int rc = sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+SqliteStore::Outcome SqliteStore::Connect(Connection& c, const std::string& target, Access access,
+                                          int busy_wait_ms, std::string& error) {
+    c.Close();
+    std::string name = target;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (access == Access::Exclusive) flags = SQLITE_OPEN_READWRITE;
+    if (access == Access::ReadOnly || access == Access::Immutable) flags = SQLITE_OPEN_READONLY;
+    if (access == Access::Immutable) {
+        char* uri = sqlite3_mprintf("file:%q?immutable=1", target.c_str());
+        name = uri ? uri : "";
+        sqlite3_free(uri);
+        flags |= SQLITE_OPEN_URI;
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &c.db, flags, nullptr);
     auto fail = [&](int code) {
-        error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
-        return IsBusy(code) ? Outcome::Busy : Outcome::Broken;
+        error = c.db ? sqlite3_errmsg(c.db) : sqlite3_errstr(code);
+        if (IsBusy(code)) return Outcome::Busy;
+        return IsDamaged(code) ? Outcome::Broken : Outcome::Failed;
     };
     if (rc != SQLITE_OK) return fail(rc);
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, busy_wait_ms_);
+    sqlite3_extended_result_codes(c.db, 1);
+    sqlite3_busy_timeout(c.db, busy_wait_ms);
+    if (access == Access::Exclusive) {
+        rc = sqlite3_exec(c.db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+    }
 
     // Statements in the same order as the check: a file that is no database fails
     // at the first of them.
     sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    rc = sqlite3_prepare_v2(c.db, "PRAGMA quick_check", -1, &check, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(check);
         return fail(rc);
@@ -229,56 +314,97 @@ SqliteStore::Outcome SqliteStore::Connect(const std::string& target, std::string
         return Outcome::Broken;
     }
 
+    if (access != Access::ReadWrite) {
+        // A file with no table yet reads as empty.
+        sqlite3_prepare_v3(c.db, "SELECT value FROM kv WHERE key = ?1", -1,
+                           SQLITE_PREPARE_PERSISTENT, &c.stmts.get, nullptr);
+        return Outcome::Ok;
+    }
+
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
                             "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value)"
                             " WITHOUT ROWID"}) {
-        rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(c.db, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc);
     }
 
-    stmts_ = std::make_unique<Statements>();
     struct {
         sqlite3_stmt** stmt;
         const char* sql;
     } const prepared[] = {
-        {&stmts_->get, "SELECT value FROM kv WHERE key = ?1"},
-        {&stmts_->set, "INSERT INTO kv (key, value) VALUES (?1, ?2)"
+        {&c.stmts.get, "SELECT value FROM kv WHERE key = ?1"},
+        {&c.stmts.set, "INSERT INTO kv (key, value) VALUES (?1, ?2)"
                        " ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
-        {&stmts_->del, "DELETE FROM kv WHERE key = ?1"},
-        {&stmts_->begin, "BEGIN IMMEDIATE"},
-        {&stmts_->commit, "COMMIT"},
-        {&stmts_->rollback, "ROLLBACK"},
+        {&c.stmts.del, "DELETE FROM kv WHERE key = ?1"},
+        {&c.stmts.begin, "BEGIN IMMEDIATE"},
+        {&c.stmts.commit, "COMMIT"},
+        {&c.stmts.rollback, "ROLLBACK"},
     };
     for (const auto& p : prepared) {
-        rc = sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.stmt, nullptr);
+        rc = sqlite3_prepare_v3(c.db, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.stmt, nullptr);
         if (rc != SQLITE_OK) return fail(rc);
     }
     return Outcome::Ok;
 }
 
+bool SqliteStore::EnsureWritable() {
+    if (condition_ == StoreCondition::Writable) return true;
+    if (path_.empty()) return false;
+    // Try the file again. The old connection keeps serving reads until a new one
+    // works, unless it holds the file alone; then it must let go first.
+    if (exclusive_) conn_->Close();
+    Connection c;
+    std::string error;
+    if (Connect(c, path_.string(), Access::ReadWrite, busy_wait_ms_, error) == Outcome::Ok &&
+        sqlite3_db_readonly(c.db, "main") != 1) {
+        Debug::Log("KeyValueStore: " + path_.string() + " can be written again");
+        exclusive_ = false;
+        Adopt(std::move(c), StoreCondition::Writable);
+        refusal_logged_ = false;
+        return true;
+    }
+    c.Close();
+    if (exclusive_ && !OpenForReading(*conn_)) {
+        Connect(*conn_, ":memory:", Access::ReadWrite, busy_wait_ms_, error);
+        condition_ = StoreCondition::Unreachable;
+    }
+    return false;
+}
+
 void SqliteStore::LogError(const char* what, int rc) {
     Debug::Log(std::string("KeyValueStore: ") + what + " failed: " +
-               (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
+               (conn_ && conn_->db ? sqlite3_errmsg(conn_->db) : sqlite3_errstr(rc)));
+}
+
+void SqliteStore::Refused(const char* what) {
+    if (refusal_logged_) return;
+    refusal_logged_ = true;
+    Debug::Log(std::string("KeyValueStore: ") + what + " refused: the store is " +
+               ConditionName(condition_));
 }
 
 std::string SqliteStore::GetString(std::string_view key, std::string_view fallback) {
-    StatementUse use(stmts_->get);
-    BindKey(stmts_->get, key);
-    int rc = sqlite3_step(stmts_->get);
-    if (rc == SQLITE_ROW && sqlite3_column_type(stmts_->get, 0) == SQLITE_TEXT) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmts_->get, 0));
-        return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmts_->get, 0)));
+    sqlite3_stmt* get = conn_->stmts.get;
+    if (!get) return std::string(fallback);
+    StatementUse use(get);
+    BindKey(get, key);
+    int rc = sqlite3_step(get);
+    if (rc == SQLITE_ROW && sqlite3_column_type(get, 0) == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get, 0));
+        return std::string(text, static_cast<size_t>(sqlite3_column_bytes(get, 0)));
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) LogError("read", rc);
     return std::string(fallback);
 }
 
 int32_t SqliteStore::GetInt(std::string_view key, int32_t fallback) {
-    StatementUse use(stmts_->get);
-    BindKey(stmts_->get, key);
-    int rc = sqlite3_step(stmts_->get);
-    if (rc == SQLITE_ROW && sqlite3_column_type(stmts_->get, 0) == SQLITE_INTEGER) {
-        sqlite3_int64 v = sqlite3_column_int64(stmts_->get, 0);
+    sqlite3_stmt* get = conn_->stmts.get;
+    if (!get) return fallback;
+    StatementUse use(get);
+    BindKey(get, key);
+    int rc = sqlite3_step(get);
+    if (rc == SQLITE_ROW && sqlite3_column_type(get, 0) == SQLITE_INTEGER) {
+        sqlite3_int64 v = sqlite3_column_int64(get, 0);
         // Only SetInt writes integers; anything wider came from elsewhere.
         if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int32_t>(v);
         return fallback;
@@ -288,51 +414,84 @@ int32_t SqliteStore::GetInt(std::string_view key, int32_t fallback) {
 }
 
 bool SqliteStore::HasKey(std::string_view key) {
-    StatementUse use(stmts_->get);
-    BindKey(stmts_->get, key);
-    int rc = sqlite3_step(stmts_->get);
+    sqlite3_stmt* get = conn_->stmts.get;
+    if (!get) return false;
+    StatementUse use(get);
+    BindKey(get, key);
+    int rc = sqlite3_step(get);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) LogError("read", rc);
     return rc == SQLITE_ROW;
 }
 
-void SqliteStore::Write(sqlite3_stmt* stmt, const char* what) {
+bool SqliteStore::Step(sqlite3_stmt* stmt, const char* what) {
     StatementUse use(stmt);
     int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE) LogError(what, rc);
+    if (rc == SQLITE_DONE) return true;
+    LogError(what, rc);
+    // A write that failed for any reason but a lock means the file cannot take
+    // writes now; reads go on from this connection, the next write tries again.
+    if (!IsBusy(rc) && !path_.empty()) condition_ = StoreCondition::ReadOnly;
+    return false;
 }
 
-void SqliteStore::SetString(std::string_view key, std::string_view value) {
-    BindKey(stmts_->set, key);
-    sqlite3_bind_text(stmts_->set, 2, value.data(), static_cast<int>(value.size()),
-                      SQLITE_TRANSIENT);
-    Write(stmts_->set, "write");
+bool SqliteStore::MayWrite(const char* what) {
+    if (group_depth_ > 0) return !group_failed_;
+    if (EnsureWritable()) return true;
+    Refused(what);
+    return false;
 }
 
-void SqliteStore::SetInt(std::string_view key, int32_t value) {
-    BindKey(stmts_->set, key);
-    sqlite3_bind_int64(stmts_->set, 2, value);
-    Write(stmts_->set, "write");
+bool SqliteStore::Write(sqlite3_stmt* stmt, const char* what) {
+    if (Step(stmt, what)) return true;
+    if (group_depth_ > 0) group_failed_ = true;
+    return false;
 }
 
-void SqliteStore::DeleteKey(std::string_view key) {
-    BindKey(stmts_->del, key);
-    Write(stmts_->del, "delete");
+bool SqliteStore::SetString(std::string_view key, std::string_view value) {
+    if (!MayWrite("write")) return false;
+    sqlite3_stmt* set = conn_->stmts.set;
+    BindKey(set, key);
+    sqlite3_bind_text(set, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    return Write(set, "write");
+}
+
+bool SqliteStore::SetInt(std::string_view key, int32_t value) {
+    if (!MayWrite("write")) return false;
+    sqlite3_stmt* set = conn_->stmts.set;
+    BindKey(set, key);
+    sqlite3_bind_int64(set, 2, value);
+    return Write(set, "write");
+}
+
+bool SqliteStore::DeleteKey(std::string_view key) {
+    if (!MayWrite("delete")) return false;
+    sqlite3_stmt* del = conn_->stmts.del;
+    BindKey(del, key);
+    return Write(del, "delete");
 }
 
 void SqliteStore::BeginGroup() {
-    if (group_depth_++ > 0) return;
-    // When BEGIN fails the group's writes still land, each on its own: a partial
-    // group is better than a lost one.
-    Write(stmts_->begin, "begin");
+    if (group_depth_ > 0) {
+        ++group_depth_;
+        return;
+    }
+    group_failed_ = !MayWrite("write") || !Step(conn_->stmts.begin, "begin");
+    group_depth_ = 1;
 }
 
-void SqliteStore::EndGroup() {
-    if (group_depth_ == 0 || --group_depth_ > 0) return;
-    if (sqlite3_get_autocommit(db_)) return;  // BEGIN failed, or an error rolled it back
-    Write(stmts_->commit, "commit");
+bool SqliteStore::EndGroup() {
+    if (group_depth_ == 0) return false;
+    if (--group_depth_ > 0) return !group_failed_;
+    sqlite3* db = conn_->db;
+    bool landed = !group_failed_;
+    if (landed && !sqlite3_get_autocommit(db)) landed = Step(conn_->stmts.commit, "commit");
+    else if (landed) landed = false;  // an error rolled the transaction back
     // A connection left inside a transaction would hold every later write back
     // from the disk; give this group up instead.
-    if (!sqlite3_get_autocommit(db_)) Write(stmts_->rollback, "rollback");
+    if (!sqlite3_get_autocommit(db) && conn_->stmts.rollback)
+        Step(conn_->stmts.rollback, "rollback");
+    group_failed_ = false;
+    return landed;
 }
 
 }  // namespace vemra

@@ -25,6 +25,9 @@ inline constexpr std::string_view SNS_SUBJECT = "sns_subject";
 inline constexpr std::string_view MENU_LINK_FAILED = "menu_link_failed";
 inline constexpr std::string_view MENU_SHARE_COPIED = "menu_share_copied";
 inline constexpr std::string_view MENU_SHARE_FAILED = "menu_share_failed";
+inline constexpr std::string_view NOTICE_SAVE_FAILED = "notice_save_failed";
+inline constexpr std::string_view NOTICE_STORE_UNWRITABLE = "notice_store_unwritable";
+inline constexpr std::string_view NOTICE_STORE_IN_USE = "notice_store_in_use";
 inline constexpr std::string_view ENDLIST_EMPTY = "endlist_empty";
 inline constexpr std::string_view TIPS_RUB = "tips_rub";
 
@@ -43,6 +46,7 @@ inline constexpr std::array kMenuTags = {
     MENU_ENDLIST,   MENU_LOAD,       MENU_PRIVACY, MENU_RETURN,  MENU_REVIEW,
     MENU_SAVE,      MENU_SHARE,      MENU_SOUND,   SNS_BODY,     SNS_SUBJECT,
     MENU_LINK_FAILED, MENU_SHARE_COPIED, MENU_SHARE_FAILED, ENDLIST_EMPTY, TIPS_RUB,
+    NOTICE_SAVE_FAILED, NOTICE_STORE_UNWRITABLE, NOTICE_STORE_IN_USE,
 };
 inline constexpr std::array kCharacterTags = {CHARNAME_K16};
 inline constexpr std::array kNoticeTags = {

@@ -232,9 +232,14 @@ void MenuController::SavePoint(int nSlotNum) {
     Handle<MenuController> self(this);
     OpenSlotConfirm(goButtonSave[static_cast<size_t>(nSlotNum)], pfSaveConfirm, "menu_confirm_save", [self, nSlotNum] {
         UserProfile& profile = UserProfile::Instance();
-        profile.SaveUserStatusSlot(nSlotNum);
-        // What the slot now holds: the current record, unless the save was refused.
-        if (MenuController* m = self.get()) m->UpdateSaveSlotInfo(nSlotNum, profile.GetUserStatus(nSlotNum));
+        const bool saved = profile.SaveUserStatusSlot(nSlotNum);
+        // What the slot now holds: the current record, unless the save was refused
+        // or did not reach the store.
+        MenuController* m = self.get();
+        if (!m) return;
+        m->UpdateSaveSlotInfo(nSlotNum, profile.GetUserStatus(nSlotNum));
+        if (!saved && profile.PendingSaveNotice() != SaveNotice::None)
+            m->ShowMenuNotice(UserProfile::SaveNoticeTag(profile.TakeSaveNotice()));
     });
 }
 
@@ -256,9 +261,15 @@ void MenuController::OnClickReturnTitle() {
     Handle<MenuController> self(this);
     if (auto* confirm = w->GetComponent<ConfirmEvent>())
         confirm->init(
-            [] {
-                // A game before its first step is not saved: the stored one stays.
-                UserProfile::Instance().SaveCurrentStatus();
+            [self] {
+                // A game before its first step is not saved: the stored one stays. A
+                // save that did not land keeps the game, and the menu says so.
+                UserProfile& profile = UserProfile::Instance();
+                if (!profile.SaveCurrentStatus()) {
+                    if (MenuController* m = self.get())
+                        m->ShowMenuNotice(UserProfile::SaveNoticeTag(profile.TakeSaveNotice()));
+                    return;
+                }
                 SceneManager::LoadScene(Config::TITLE_SCENE_ID);
             },
             nullptr,

@@ -152,6 +152,17 @@ void UIController::Update() {
                 open |= w->activeSelf() && !w->isDestroyPending();
         if (dim->activeSelf() != open) dim->SetActive(open);
     }
+    ShowPendingSaveNotice();
+}
+
+void UIController::ShowPendingSaveNotice() {
+    // Over nothing else: a window the player is reading keeps the notice waiting.
+    if (Profile().PendingSaveNotice() == SaveNotice::None || pfNoticeInfo.empty()) return;
+    if (GameObject* layer = gameObject().Find(dialog_layer))
+        for (const auto& w : layer->children())
+            if (w->activeSelf() && !w->isDestroyPending()) return;
+    ShowNoticeInfoDialog(SystemLang::Instance().GetSystemText(
+        UserProfile::SaveNoticeTag(Profile().TakeSaveNotice()), Lang()));
 }
 
 void UIController::RefreshSlotMarks() {

@@ -125,6 +125,8 @@ private:
     // A selected slot whose item was used up keeps its selection but shows no
     // highlight: there is nothing in it to hold.
     void RefreshSlotMarks();
+    // A notice about saving that waits in the profile, once no window is open.
+    void ShowPendingSaveNotice();
     // Shows the interceptor while any hold is on, and locks the header with it.
     void ApplyIntercept();
     // Makes a window from pf under the dialog layer: refused (nullptr, nothing

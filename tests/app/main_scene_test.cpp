@@ -13,6 +13,14 @@
 #include "inventory/inventory_controller.h"
 #include "sound/audio_manager.h"
 #include "ui/ui_controller.h"
+#include "engine/application.h"
+#include "engine/ui.h"
+#include "text/system_lang.h"
+#include "ui/dialogs.h"
+
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace vemra {
 namespace {
@@ -78,6 +86,36 @@ TEST_F(MainSceneTest, BackKeyTwiceOpensThenClosesTheQuitDialog) {
     engine.input().BackKey();
     engine.RunFrames(1);
     EXPECT_FALSE(scene.FindWithTag("exitinfo"));
+}
+
+// Quitting with a store that cannot take the save: the game stays running, as it
+// is, and the HUD tells the player once the quit dialog has gone.
+TEST_F(MainSceneTest, AQuitWhoseSaveIsRefusedKeepsTheGameAndSaysSo) {
+    namespace fs = std::filesystem;
+    std::string dir = (fs::temp_directory_path() / "vemra-quit-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    fs::create_directories(fs::path(dir) / "store.db");  // nothing can be stored there
+    KeyValueStore::Open(fs::path(dir) / "store.db");
+    SystemLang::Instance().LoadText();
+    UserProfile::Instance().user_status.step_count = 5;
+    Application::ResetQuit();
+    Scene& scene = SceneManager::activeScene();
+    engine.input().BackKey();
+    engine.RunFrames(1);
+    GameObject* ask = scene.FindWithTag("exitinfo");
+    ASSERT_TRUE(ask);
+    ask->GetComponent<ConfirmEvent>()->OnClickYes();
+    engine.RunFrames(2);
+    EXPECT_FALSE(Application::quitRequested());
+    EXPECT_EQ(UserProfile::Instance().user_status.step_count, 5);
+    GameObject* notice = scene.FindWithTag("iteminfo");
+    ASSERT_TRUE(notice);
+    const std::string words =
+        SystemLang::Instance().GetSystemText("notice_save_failed", UserProfile::Instance().GetLanguageCode());
+    EXPECT_FALSE(words.empty());
+    EXPECT_EQ(notice->GetComponentInChildren<Text>(true)->text, words);
+    KeyValueStore::OpenInMemory();
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -10,6 +10,12 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/store.h"
+#include "tests/support/faulty_vfs.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace vemra {
 namespace {
@@ -141,6 +147,78 @@ TEST_F(UserProfileTest, SaveUserStatusSlot) {
     EXPECT_EQ(profile().GetUserStatus(1)->step_count, 9);
     profile().SaveUserStatusSlot(7);  // no such slot: ignored
     EXPECT_FALSE(store().HasKey("user_status_8"));
+}
+
+// A store that cannot take writes (here a full disk from start-up) keeps its saves:
+// they are read, every refused save says so, and nothing refused shows as saved.
+TEST_F(UserProfileTest, AStoreThatCannotBeWrittenKeepsItsSavesAndEverySaveSaysWhetherItLanded) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "vemra-profile-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    fs::path path = fs::path(pattern) / "store.db";
+    KeyValueStore::Open(path);
+    StoreRecord(0, 40);
+    StoreRecord(1, 12);
+    store().SetInt("master_volume", 2);
+
+    {
+        store_faults::FaultyVfs vfs;
+        vfs.fault = store_faults::Fault::FullDisk;
+        KeyValueStore::Open(path);
+        UserProfile::ResetInstance();
+        profile().InitialLoad();
+        EXPECT_EQ(profile().GetUserStatus().step_count, 40);
+        ASSERT_NE(profile().GetUserStatus(0), nullptr);
+        EXPECT_EQ(profile().GetUserStatus(0)->step_count, 12);
+        EXPECT_EQ(profile().GetUserConfig().master_volume, 2);
+        EXPECT_EQ(profile().TakeSaveNotice(), SaveNotice::CannotSaveNow);
+        profile().InitialLoad();  // back at the title: told once is enough
+        EXPECT_EQ(profile().TakeSaveNotice(), SaveNotice::None);
+
+        profile().user_status.step_count = 41;
+        EXPECT_FALSE(profile().SaveUserStatusSlot(0));
+        EXPECT_EQ(profile().GetUserStatus(0)->step_count, 12) << "the slot shows what it holds";
+        EXPECT_EQ(profile().TakeSaveNotice(), SaveNotice::SaveFailed);
+        EXPECT_FALSE(profile().SaveCurrentStatus());
+        EXPECT_EQ(profile().GetUserStatus().step_count, 41) << "the game stays in memory";
+        EXPECT_EQ(profile().TakeSaveNotice(), SaveNotice::SaveFailed);
+        profile().GetUserConfig().master_volume = 4;
+        EXPECT_FALSE(profile().save_config());
+        EXPECT_EQ(profile().TakeSaveNotice(), SaveNotice::None) << "already told";
+        EXPECT_EQ(UserProfile::DecodeUserStatus(store().GetString("user_status_1")).step_count, 12);
+
+        // Room again: the next save lands, and a new spell of trouble is told again.
+        vfs.fault = store_faults::Fault::None;
+        EXPECT_TRUE(profile().SaveUserStatusSlot(0));
+        EXPECT_EQ(profile().GetUserStatus(0)->step_count, 41);
+        EXPECT_EQ(profile().TakeSaveNotice(), SaveNotice::None);
+        vfs.fault = store_faults::Fault::FullDisk;
+        EXPECT_FALSE(profile().save_config());
+        EXPECT_EQ(profile().TakeSaveNotice(), SaveNotice::CannotSaveNow);
+        KeyValueStore::OpenInMemory();  // no connection may outlive its file system
+    }
+    KeyValueStore::Open(path);
+    EXPECT_EQ(UserProfile::DecodeUserStatus(store().GetString("user_status_1")).step_count, 41);
+    EXPECT_EQ(UserProfile::DecodeUserStatus(store().GetString("user_status_0")).step_count, 40);
+    EXPECT_EQ(store().GetInt("master_volume"), 2);
+
+    // Another running copy holds the store: this run is told it will not be saved.
+    sqlite3* holder = nullptr;
+    KeyValueStore::OpenInMemory();
+    ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                           " DELETE FROM kv WHERE key = 'nothing'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    KeyValueStore::Open(path);
+    UserProfile::ResetInstance();
+    profile().InitialLoad();
+    EXPECT_EQ(profile().TakeSaveNotice(), SaveNotice::RunNotSaved);
+    profile().user_status.step_count = 3;
+    EXPECT_FALSE(profile().SaveUserStatusSlot(1));
+    EXPECT_EQ(profile().TakeSaveNotice(), SaveNotice::SaveFailed);
+    sqlite3_close(holder);
+    KeyValueStore::OpenInMemory();
+    fs::remove_all(pattern);
 }
 
 TEST_F(UserProfileTest, PreSaveCopiesTheInventoryIntoTheSave) {

@@ -11,10 +11,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "engine/log.h"
 #include "engine/sqlite_store.h"
+#include "tests/support/faulty_vfs.h"
 
 namespace vemra {
 namespace {
@@ -189,8 +191,6 @@ TEST_F(StoreTest, UnusableFileIsMovedAsideAndReplaced) {
              io.seekp(4096 * 2);
              for (int i = 0; i < 4096 * 3; ++i) io.put(static_cast<char>(0xa5));
          }},
-        {"a folder where the file belongs",
-         [](const fs::path& path) { fs::create_directories(path / "inside"); }},
     };
 
     for (const auto& c : cases) {
@@ -282,7 +282,8 @@ TEST_F(StoreTest, FailedWritesAreLoggedAndTheStoreCarriesOn) {
             KeyValueStore::Group nested(*store);
             store->DeleteKey("x");
         }
-        EXPECT_GE(Debug::Lines().size(), 3u);
+        // The group is given up at its first failure: nothing of it is tried further.
+        EXPECT_GE(Debug::Lines().size(), 2u);
         EXPECT_TRUE(LogMentions("KeyValueStore: write failed"));
         EXPECT_EQ(store->GetInt("x"), 1) << "reads go on while another process writes";
     }
@@ -308,14 +309,131 @@ TEST_F(StoreTest, LockedFileIsLeftAlone) {
                            " UPDATE kv SET value = 2 WHERE key = 'x'", nullptr, nullptr, nullptr),
               SQLITE_OK);
     Debug::Clear();
-    EXPECT_EQ(SqliteStore::OpenFile(path, 20), nullptr);
+    auto start = std::chrono::steady_clock::now();
+    auto held = SqliteStore::OpenFile(path, 20);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->condition(), StoreCondition::HeldElsewhere);
     EXPECT_TRUE(LogMentions("in use"));
     EXPECT_FALSE(LogMentions("moved"));
     for (const auto& entry : fs::directory_iterator(dir_))
         EXPECT_FALSE(entry.path().string().find("broken") != std::string::npos) << entry.path();
+    // Writes are refused, not kept in memory as if saved, and none waits long.
+    EXPECT_FALSE(held->SetInt("x", 3));
+    {
+        KeyValueStore::Group group(*held);
+        held->SetInt("x", 4);
+        EXPECT_FALSE(group.End());
+    }
+    EXPECT_EQ(held->GetInt("x", -1), -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
-    EXPECT_EQ(SqliteStore::OpenFile(path)->GetInt("x"), 1);
+    // Once the other copy lets go, the next write reaches the file.
+    EXPECT_TRUE(held->SetInt("y", 5));
+    EXPECT_EQ(held->condition(), StoreCondition::Writable);
+    EXPECT_EQ(held->GetInt("x"), 1);
+    held.reset();
+    EXPECT_EQ(SqliteStore::OpenFile(path)->GetInt("y"), 5);
+}
+
+// Only a damaged file is moved aside. A full disk, a read-only folder or file, or a
+// folder at the path keeps the file and what it holds: it is read if it can be,
+// writes are refused (never reported as landed), and tried again when made.
+TEST_F(StoreTest, AStoreThatCannotBeWrittenIsKeptReadAndTriedAgain) {
+    using store_faults::Fault;
+    const struct {
+        const char* name;
+        Fault fault;
+        bool wal_left;  // the last run was killed: its log is still beside the file
+    } cases[] = {
+        {"full disk", Fault::FullDisk, false},
+        {"full disk, log left", Fault::FullDisk, true},
+        {"read-only folder", Fault::ReadOnlyFolder, false},
+        {"read-only folder, log left", Fault::ReadOnlyFolder, true},
+        {"read-only file", Fault::ReadOnlyFile, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path sub = dir_ / c.name;
+        fs::create_directories(sub);
+        fs::path path = sub / "store.db";
+        {
+            auto store = SqliteStore::OpenFile(path);
+            store->SetString("user_status_1", "slot save");
+            store->SetInt("master_volume", 2);
+            if (c.wal_left) {
+                // A process that dies without closing leaves its commits in the log.
+                store.reset();
+                pid_t pid = fork();
+                ASSERT_GE(pid, 0);
+                if (pid == 0) {
+                    sqlite3* raw = nullptr;
+                    sqlite3_open(path.c_str(), &raw);
+                    sqlite3_exec(raw, "PRAGMA wal_autocheckpoint=0;"
+                                      " UPDATE kv SET value = 3 WHERE key = 'master_volume'",
+                                 nullptr, nullptr, nullptr);
+                    _exit(0);
+                }
+                int status = 0;
+                ASSERT_EQ(waitpid(pid, &status, 0), pid);
+                ASSERT_TRUE(fs::exists(path.string() + "-wal"));
+            }
+        }
+        const int32_t volume = c.wal_left ? 3 : 2;
+        std::set<std::string> before;
+        for (const auto& e : fs::directory_iterator(sub)) before.insert(e.path().filename().string());
+
+        store_faults::FaultyVfs vfs;
+        vfs.fault = c.fault;
+        Debug::Clear();
+        KeyValueStore::Open(path);
+        auto& store = KeyValueStore::Instance();
+        EXPECT_EQ(store.condition(), StoreCondition::ReadOnly);
+        EXPECT_FALSE(LogMentions("moved"));
+        EXPECT_EQ(store.GetString("user_status_1"), "slot save") << "the saves are still read";
+        EXPECT_EQ(store.GetInt("master_volume"), volume);
+        EXPECT_FALSE(store.SetString("user_status_1", "newer"));
+        {
+            KeyValueStore::Group group(store);
+            store.SetInt("master_volume", 4);
+            EXPECT_FALSE(group.End());
+        }
+        EXPECT_EQ(store.GetString("user_status_1"), "slot save");
+        EXPECT_EQ(store.GetInt("master_volume"), volume);
+        EXPECT_EQ(store.condition(), StoreCondition::ReadOnly);
+        for (const auto& e : fs::directory_iterator(sub))
+            EXPECT_FALSE(e.path().filename().string().find("broken") != std::string::npos) << e.path();
+
+        // The disk has room again (the folder is writable again): the next save lands.
+        vfs.fault = Fault::None;
+        EXPECT_TRUE(store.SetString("user_status_1", "newest"));
+        EXPECT_EQ(store.condition(), StoreCondition::Writable);
+        KeyValueStore::OpenInMemory();
+        KeyValueStore::Open(path);
+        EXPECT_EQ(KeyValueStore::Instance().GetString("user_status_1"), "newest");
+        EXPECT_EQ(KeyValueStore::Instance().GetInt("master_volume"), volume);
+        KeyValueStore::OpenInMemory();
+    }
+}
+
+TEST_F(StoreTest, AFolderAtTheStorePathIsLeftAlone) {
+    fs::path path = dir_ / "store.db";
+    fs::create_directories(path / "inside");
+    Debug::Clear();
+    KeyValueStore::Open(path);
+    auto& store = KeyValueStore::Instance();
+    EXPECT_EQ(store.condition(), StoreCondition::Unreachable);
+    EXPECT_FALSE(store.SetInt("after", 1));
+    EXPECT_EQ(store.GetInt("after", -1), -1) << "a refused write is not kept as if it had landed";
+    EXPECT_TRUE(fs::is_directory(path / "inside"));
+    EXPECT_FALSE(LogMentions("moved"));
+    // The folder goes away: the next write makes the store.
+    fs::remove_all(path);
+    EXPECT_TRUE(store.SetInt("after", 2));
+    EXPECT_EQ(store.condition(), StoreCondition::Writable);
+    KeyValueStore::OpenInMemory();
+    KeyValueStore::Open(path);
+    EXPECT_EQ(KeyValueStore::Instance().GetInt("after"), 2);
 }
 
 // A writer killed at any moment during a burst of grouped writes leaves each key

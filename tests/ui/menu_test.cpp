@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +15,9 @@
 #include "ui/dialogs.h"
 #include "ui/menu_controller.h"
 #include "ui/ui_controller.h"
+#include "engine/store.h"
+#include "text/system_lang.h"
+#include "core/user_profile.h"
 
 namespace vemra {
 namespace {
@@ -188,6 +194,67 @@ TEST_F(MenuTest, ReturnToTitleAfterAStepSavesTheGame) {
     EXPECT_EQ(UserProfile::Instance().load_status(0).step_count, 5);
     engine.RunFrames(1);
     EXPECT_EQ(SceneManager::activeSceneIndex(), Config::TITLE_SCENE_ID);
+}
+
+// Another running copy writing the store (or a full or read-only one): the save is
+// refused after a short wait, the slot line shows what the slot really holds, the
+// player is told, and a refused return to the title keeps the game.
+TEST_F(MenuTest, ARefusedSaveShowsTheSlotAsItIsAndSaysSo) {
+    namespace fs = std::filesystem;
+    std::string dir = (fs::temp_directory_path() / "vemra-menu-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const fs::path path = fs::path(dir) / "store.db";
+    KeyValueStore::Open(path);
+    StoreSlot(0, 4);
+    Record().step_count = 9;
+    Open();
+    EXPECT_EQ(TextAt("Panel2/Step0")->text, "4");
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; DELETE FROM kv WHERE key = 'none'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    auto notice = [&]() -> std::string {
+        for (const auto& c : menu_object->children())
+            if (c->name() == "MenuNotice" && !c->isDestroyPending())
+                return c->GetComponentInChildren<Text>()->text;
+        return "";
+    };
+    const std::string failed = SystemLang::Instance().GetSystemText("notice_save_failed", "en");
+    ASSERT_FALSE(failed.empty());
+
+    auto start = std::chrono::steady_clock::now();
+    menu->SavePoint(0);
+    FindOpenWindow("save_confirm")->GetComponent<ConfirmEvent>()->OnClickYes();
+    engine.RunFrames(1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "the frame loop must not freeze";
+    EXPECT_EQ(TextAt("Panel2/Step0")->text, "4") << "the slot still holds the old save";
+    EXPECT_EQ(UserProfile::Instance().GetUserStatus(0)->step_count, 4);
+    EXPECT_EQ(UserProfile::Instance().load_status(1).step_count, 4);
+    EXPECT_EQ(notice(), failed);
+    Tap("MenuNotice/Image/OK");
+    engine.RunFrames(1);
+
+    menu->OnClickReturnTitle();
+    FindOpenWindow("iteminfo")->GetComponent<ConfirmEvent>()->OnClickYes();
+    engine.RunFrames(1);
+    EXPECT_EQ(SceneManager::activeSceneIndex(), Config::MAIN_SCENE_ID) << "the unsaved game stays";
+    EXPECT_EQ(Record().step_count, 9);
+    EXPECT_EQ(notice(), failed);
+
+    // The other copy is done: the same save lands and shows.
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    Tap("MenuNotice/Image/OK");
+    engine.RunFrames(1);
+    menu->SavePoint(0);
+    FindOpenWindow("save_confirm")->GetComponent<ConfirmEvent>()->OnClickYes();
+    engine.RunFrames(1);
+    EXPECT_EQ(TextAt("Panel2/Step0")->text, "9");
+    EXPECT_EQ(UserProfile::Instance().load_status(1).step_count, 9);
+    EXPECT_EQ(notice(), "");
+    KeyValueStore::OpenInMemory();
+    fs::remove_all(dir);
 }
 
 TEST_F(MenuTest, ShareReviewAndPrivacyLinks) {
