@@ -36,12 +36,35 @@ std::size_t MaxFieldLength() {
     return n;
 }
 
+// Bytes of one element of a primitive array, for the types of fixed width; 0 for
+// the others (Char, Decimal, String, Null), which an array cannot be skipped over.
+std::size_t ElementBytes(PrimitiveType t) {
+    switch (t) {
+        case PrimitiveType::Boolean:
+        case PrimitiveType::Byte:
+        case PrimitiveType::SByte: return 1;
+        case PrimitiveType::Int16:
+        case PrimitiveType::UInt16: return 2;
+        case PrimitiveType::Int32:
+        case PrimitiveType::UInt32:
+        case PrimitiveType::Single: return 4;
+        case PrimitiveType::Int64:
+        case PrimitiveType::UInt64:
+        case PrimitiveType::Double:
+        case PrimitiveType::TimeSpan:
+        case PrimitiveType::DateTime: return 8;
+        default: return 0;
+    }
+}
+
 // One array object of the stream, held until the root's references are resolved.
+// Only arrays a member could take keep their values; any other is read past, and
+// a reference to it is an error.
 struct ArrayObject {
     PrimitiveType type;
+    std::size_t length = 0;
     std::vector<int32_t> ints;
     std::vector<bool> bools;
-    bool referenced = false;
 };
 
 class StatusDecoder {
@@ -189,23 +212,33 @@ private:
         if (vt != RecordType::MemberReference)
             throw NrbfError("member " + Quote(f.name) + " holds a " +
                             std::string(nrbf::RecordTypeName(vt)) + " record, not a reference");
-        return r_.I32();
+        int32_t id = r_.I32();
+        if (id <= 0)
+            throw NrbfError("member " + Quote(f.name) + " refers to object id " + std::to_string(id) +
+                            "; a reference names a positive id");
+        return id;
     }
 
-    // Common tail of both array kinds: checks before anything is allocated.
+    // Common tail of both array kinds: checks before anything is allocated. An
+    // array no member can take (another type, another length) is only read past:
+    // the format allows records nobody references.
     void ReadArrayValues(int32_t id, int32_t length, PrimitiveType type) {
         ClaimId(id);
-        if (type != PrimitiveType::Int32 && type != PrimitiveType::Boolean)
+        if (length < 0)
+            throw NrbfError("array " + std::to_string(id) + " has length " + std::to_string(length));
+        auto n = static_cast<std::size_t>(length);
+        const std::size_t width = ElementBytes(type);
+        if (width == 0)
             throw NrbfError("array " + std::to_string(id) + " holds " +
                             std::string(nrbf::PrimitiveTypeName(type)) +
                             "; a UserStatus has only Int32 and Boolean arrays");
-        if (length < 0 || static_cast<std::size_t>(length) > MaxFieldLength())
-            throw NrbfError("array " + std::to_string(id) + " has length " +
-                            std::to_string(length) + ", which no member has");
-        auto n = static_cast<std::size_t>(length);
-        r_.Need(type == PrimitiveType::Int32 ? n * 4 : n);
-        ArrayObject a{type, {}, {}, false};
-        if (type == PrimitiveType::Int32) {
+        r_.Need(n * width);
+        ArrayObject a{type, n, {}, {}};
+        const bool usable = (type == PrimitiveType::Int32 || type == PrimitiveType::Boolean) &&
+                            n <= MaxFieldLength();
+        if (!usable) {
+            for (std::size_t i = 0; i < n * width; ++i) r_.U8();
+        } else if (type == PrimitiveType::Int32) {
             a.ints.reserve(n);
             for (std::size_t i = 0; i < n; ++i) a.ints.push_back(r_.I32());
         } else {
@@ -255,7 +288,7 @@ private:
             if (a.type != PrimitiveOf(*field))
                 throw NrbfError("member " + Quote(field->name) + " refers to a " +
                                 std::string(nrbf::PrimitiveTypeName(a.type)) + " array");
-            std::size_t len = a.type == PrimitiveType::Int32 ? a.ints.size() : a.bools.size();
+            std::size_t len = a.length;
             if (len != field->length)
                 throw NrbfError("member " + Quote(field->name) + " has " + std::to_string(len) +
                                 " elements, not " + std::to_string(field->length));
@@ -263,11 +296,7 @@ private:
                 std::copy(a.ints.begin(), a.ints.end(), field->Ints(status_).begin());
             else
                 std::copy(a.bools.begin(), a.bools.end(), field->Bools(status_).begin());
-            a.referenced = true;
         }
-        for (const auto& [id, a] : arrays_)
-            if (!a.referenced)
-                throw NrbfError("object " + std::to_string(id) + " is not part of the UserStatus");
         return status_;
     }
 
@@ -323,6 +352,9 @@ std::string EncodeSaveText(const UserStatus& status) {
 }
 
 SaveDecodeResult DecodeSaveStream(std::span<const uint8_t> bytes) {
+    if (bytes.size() > kMaxSaveTextBytes / 4 * 3)
+        return {std::nullopt, "save stream of " + std::to_string(bytes.size()) +
+                                  " bytes is longer than any save"};
     try {
         return {StatusDecoder(bytes).Decode(), {}};
     } catch (const std::exception& e) {
@@ -332,6 +364,10 @@ SaveDecodeResult DecodeSaveStream(std::span<const uint8_t> bytes) {
 
 SaveDecodeResult DecodeSaveText(std::string_view text) {
     if (text.empty()) return {std::nullopt, "empty save text"};
+    // Far beyond any real save (a few kilobytes): not worth decoding.
+    if (text.size() > kMaxSaveTextBytes)
+        return {std::nullopt, "save text of " + std::to_string(text.size()) +
+                                  " characters is longer than any save"};
     std::vector<uint8_t> bytes;
     std::string error;
     if (!Base64Decode(text, bytes, error)) return {std::nullopt, error};

@@ -18,6 +18,10 @@ namespace vemra {
 inline constexpr std::string_view kSaveLibraryName =
     "vemra, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
+// A save text longer than this is rejected before it is decoded; a real one is
+// under 3 kB.
+inline constexpr std::size_t kMaxSaveTextBytes = 1 << 20;
+
 // Throws std::exception on failure (nothing in a record can make it fail today,
 // but callers treat it as fallible).
 std::vector<uint8_t> EncodeSaveStream(const UserStatus& status);

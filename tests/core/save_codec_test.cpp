@@ -284,6 +284,15 @@ TEST(SaveCodec, DecodesOtherValidFormsOfTheSameRecord) {
         {"untyped class record", [](test::TStream& t) { t.class_record = 3; }},
         {"system class record", [](test::TStream& t) { t.class_record = 4; }},
         {"untyped system class record", [](test::TStream& t) { t.class_record = 2; }},
+        // The format allows records nobody references; the reader passes them by.
+        {"unreferenced arrays",
+         [](test::TStream& t) {
+             t.arrays.push_back({15, 50, test::kInt32, {1, 2}});
+             t.arrays.push_back({7, 51, test::kBool, {1, 0, 1}});
+             t.arrays.push_back({15, 52, test::kInt64, {5, 6}});
+             t.arrays.push_back({15, 53, test::kInt32, std::vector<int64_t>(500, 9)});
+             t.arrays.push_back({15, -54, test::kInt32, {4}});
+         }},
         {"one array shared by two members",
          [](test::TStream& t) {
              // girl_dead and girl_rescued as one object: both read the same values.
@@ -353,11 +362,21 @@ TEST(SaveCodec, RejectsDamagedStreams) {
          "array"},
         {"duplicate object id", [](test::TStream& t) { t.Array(4).id = 3; }, "used twice"},
         {"array id equal to the root's", [](test::TStream& t) { t.Array(4).id = 1; }, "used twice"},
-        {"extra unreferenced array",
+        {"negative reference",
          [](test::TStream& t) {
-             t.arrays.push_back({15, 50, test::kInt32, {1, 2}});
+             // The array is there under that id; only the sign is wrong.
+             t.Array(static_cast<int32_t>(t.Member("lock_bar_pos").value)).id = -5;
+             t.Member("lock_bar_pos").value = -5;
          },
-         "object 50"},
+         "positive"},
+        {"reference to id 0", [](test::TStream& t) { t.Member("lock_bar_pos").value = 0; },
+         "positive"},
+        {"reference to a skipped array",
+         [](test::TStream& t) {
+             t.arrays.push_back({15, 60, test::kInt64, {1, 2, 3}});
+             t.Member("lock_bar_pos").value = 60;
+         },
+         "Int64"},
         {"Boolean byte 2", [](test::TStream& t) { t.Member("is_k16").value = 2; }, "Boolean"},
         {"Boolean array byte 7", [](test::TStream& t) { t.Array(5).values[1] = 7; }, "Boolean"},
         {"bytes after the message end", [](test::TStream& t) { t.trailing = {0x00}; },
@@ -405,7 +424,7 @@ TEST(SaveCodec, RejectsCutAndPatchedStreamsWithoutReadingPastThem) {
              std::size_t at = find_record(b, 0x0F, 3);
              b[at + 5] = 0xFF, b[at + 6] = 0xFF, b[at + 7] = 0xFF, b[at + 8] = 0x7F;
          },
-         "length"},
+         "more bytes needed"},  // checked against what is left before anything is read
         {"negative array length",
          [&](Bytes& b) {
              std::size_t at = find_record(b, 0x0F, 3);
@@ -460,6 +479,12 @@ TEST(SaveCodec, RejectsBadText) {
         EXPECT_NE(r.error.find(part), std::string::npos) << r.error;
         ExpectProfileRejects(text);
     }
+    // Far longer than any save: rejected before a byte of it is decoded.
+    std::string huge(kMaxSaveTextBytes + 4, 'A');
+    SaveDecodeResult r = DecodeSaveText(huge);
+    EXPECT_FALSE(r.status);
+    EXPECT_NE(r.error.find("longer than any save"), std::string::npos) << r.error;
+    ExpectProfileRejects(huge);
 }
 
 TEST(Base64, MatchesKnownVectors) {
