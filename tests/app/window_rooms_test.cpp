@@ -80,6 +80,14 @@ const std::vector<Room> kGroundFloor = {
     {13, "east_corner", {"set tanaka_crawl_pos 4"}, {}},
 };
 
+// The landing has no state of its own: solved, the terrace's key is carried through.
+const std::vector<Room> kSecondFloor = {
+    {10, "2f_east_stairs", {"set central_shaft_pos 1"}, {}},
+    {11, "2f_mainshaft", {"give 14"}, {}},
+    {12, "2f_blood_plate", {"set syringe_injected true", "set blood_tub_type 2", "set blood_tub_location 2"}, {"wait 1.2"}},
+    {14, "2f_east_outside", {"set flower_pot_fell true", "set plant_glow_step 30"}, {}},
+};
+
 // Takes one picture of the room in a fresh game, with the HUD over it.
 std::filesystem::path Shoot(const Room& room, bool solved, SystemLanguage lang) {
     const std::string name = std::string(room.name) + (solved ? "_solved" : "_start") +
@@ -138,6 +146,11 @@ void CheckFloor(const std::vector<Room>& rooms) {
 TEST(WindowRoomsTest, EveryGroundFloorRoomIsDrawnAsItStartsAndSolved) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     CheckFloor(kGroundFloor);
+}
+
+TEST(WindowRoomsTest, EverySecondFloorRoomIsDrawnAsItStartsAndSolved) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    CheckFloor(kSecondFloor);
 }
 
 // Each floor adds its table above and one test here.
