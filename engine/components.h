@@ -37,6 +37,10 @@ public:
 protected:
     void OnEnable() override;   // in physics.cpp
     void OnDisable() override;  // in physics.cpp
+
+private:
+    friend class PhysicsWorld;
+    int physics_slot_ = -1;  // its place in the physics world while it is in it
 };
 
 class BoxCollider2D : public Collider2D {

@@ -4,6 +4,7 @@
 //   input taps → start of new components → updates → routines → tweens and delayed
 //   calls → animators (and their events) → physics steps → end-of-frame destroys
 //   (and a pending scene switch) → render.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,6 +55,10 @@ public:
     // Switches at once (start-up, tests).
     void LoadSceneNow(int index);
 
+    // Goes up whenever an object changes parent, for caches that follow the tree.
+    std::uint64_t hierarchyVersion() const { return hierarchy_version_; }
+    void NoteHierarchyChange() { ++hierarchy_version_; }
+
 private:
     void SwitchScene(int index);
     void AdvanceAsyncLoads();
@@ -70,6 +75,7 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AudioSystem> audio_;
     int pending_scene_ = -1;
+    std::uint64_t hierarchy_version_ = 0;
     std::shared_ptr<AsyncOperation> async_;
 };
 

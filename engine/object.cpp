@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/engine.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
 #include "engine/time.h"
@@ -97,6 +98,7 @@ Vec2 GameObject::position() const {
 
 void GameObject::SetPosition(Vec2 world) {
     local_position_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    ++transform_version_;
 }
 
 float GameObject::rotation() const {
@@ -105,6 +107,7 @@ float GameObject::rotation() const {
 
 void GameObject::SetRotation(float world_deg) {
     local_rotation_ = world_deg - (parent_ ? parent_->rotation() : 0.0f);
+    ++transform_version_;
 }
 
 Vec2 GameObject::lossyScale() const {
@@ -125,6 +128,8 @@ void GameObject::SetParent(GameObject* parent, bool world_position_stays) {
     auto& from = scene_->SiblingsOf(*this);
     std::erase(from, self);
     parent_ = parent;
+    ++transform_version_;
+    if (Engine::Exists()) Engine::Get().NoteHierarchyChange();
     (parent ? parent->children_ : scene_->roots_).push_back(self);
     if (world_position_stays) {
         SetPosition(world);

@@ -1,5 +1,6 @@
 #pragma once
 // Game objects and components: the tree, transforms, activity and the lifecycle.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +46,11 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // What the draw list takes this component for, worked out once by it
+    // (engine/render_list.cpp); 0 until then.
+    std::uint8_t drawRole() const { return draw_role_; }
+    void SetDrawRole(std::uint8_t role) const { draw_role_ = role; }
+
 protected:
     Component() = default;
 
@@ -69,6 +75,7 @@ private:
     bool start_queued_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    mutable std::uint8_t draw_role_ = 0;
     double destroy_at_ = -1;
 };
 
@@ -94,11 +101,23 @@ public:
 
     // Transform. Rotation is about z in degrees, counter-clockwise.
     Vec2 localPosition() const { return local_position_; }
-    void SetLocalPosition(Vec2 p) { local_position_ = p; }
+    void SetLocalPosition(Vec2 p) {
+        local_position_ = p;
+        ++transform_version_;
+    }
     float localRotation() const { return local_rotation_; }
-    void SetLocalRotation(float deg) { local_rotation_ = deg; }
+    void SetLocalRotation(float deg) {
+        local_rotation_ = deg;
+        ++transform_version_;
+    }
     Vec2 localScale() const { return local_scale_; }
-    void SetLocalScale(Vec2 s) { local_scale_ = s; }
+    void SetLocalScale(Vec2 s) {
+        local_scale_ = s;
+        ++transform_version_;
+    }
+    // Goes up with every write to the local transform and every change of parent,
+    // so a cache of world placement can tell when to work it out again.
+    std::uint32_t transformVersion() const { return transform_version_; }
     Vec2 position() const;
     void SetPosition(Vec2 world);
     float rotation() const;
@@ -160,6 +179,7 @@ private:
     Vec2 local_position_;
     float local_rotation_ = 0;
     Vec2 local_scale_{1, 1};
+    std::uint32_t transform_version_ = 0;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::shared_ptr<GameObject>> children_;

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "engine/engine.h"
@@ -64,6 +65,15 @@ void Deliver(GameObject& object, const std::function<void(PhysicsListener&)>& ca
 }  // namespace
 
 struct PhysicsWorld::Impl : b2ContactListener {
+    struct ColliderEntry;
+    enum class ShapeKind { Box, Circle, None };
+    // A collider's own fields that its fixture is made from.
+    struct Fields {
+        Vec2 offset, size;
+        bool trigger = false;
+        float density = 0, friction = 0, bounciness = 0;
+        bool operator==(const Fields&) const = default;
+    };
     struct BodyEntry {
         std::weak_ptr<Component> self;
         Rigidbody2D* rb = nullptr;
@@ -71,14 +81,26 @@ struct PhysicsWorld::Impl : b2ContactListener {
         Vec2 last_pos;
         float last_rot = 0;
         float mass_set = -1;  // fixedMass last applied
+        // The object's transform versions up the tree when last_pos was taken.
+        std::uint64_t stamp = 0;
+        bool stamped = false;
+        std::vector<ColliderEntry*> attached;  // colliders whose fixture lives on this body
     };
     struct ColliderEntry {
         std::weak_ptr<Component> self;
         Collider2D* col = nullptr;
+        ShapeKind kind = ShapeKind::None;
         b2Fixture* fixture = nullptr;
         b2Body* static_body = nullptr;  // its own, when it has no rigid body
         BodyEntry* attached = nullptr;
+        BodyEntry* target = nullptr;  // the body it belongs to, found when the tree changes
         ShapeKey key;
+        // What the shape was last worked out from: with all of it unchanged it
+        // would come out the same, so it is not worked out again.
+        bool synced = false;
+        BodyEntry* synced_target = nullptr;
+        std::uint64_t stamp = 0;
+        Fields fields;
     };
     struct Side {
         std::shared_ptr<Component> collider;
@@ -95,21 +117,52 @@ struct PhysicsWorld::Impl : b2ContactListener {
     };
 
     b2World world{b2Vec2(0, -9.81f)};
+    // Removed entries leave a hole (col or rb null) until the next step packs them,
+    // so adding and removing are constant time and the order stays that of adding.
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    std::vector<ColliderEntry*> unresolved;  // added since the last step
+    int dead_bodies = 0, dead_colliders = 0;
+    std::uint64_t bodies_version = 0;  // goes up as bodies come and go
+    std::uint64_t resolved_bodies = 0, resolved_tree = 0;
     std::vector<Event> events;
 
     Impl() { world.SetContactListener(this); }
     ~Impl() override {
         world.SetContactListener(nullptr);
         for (auto& b : bodies)
-            if (b->rb && !b->self.expired()) b->rb->body_ = nullptr;
+            if (b->rb && !b->self.expired()) b->rb->body_ = nullptr, b->rb->slot_ = -1;
+        for (auto& c : colliders)
+            if (c->col && !c->self.expired()) c->col->physics_slot_ = -1;
     }
 
-    BodyEntry* FindBody(const Rigidbody2D* rb) {
-        for (auto& b : bodies)
-            if (b->rb == rb) return b.get();
-        return nullptr;
+    static std::uint64_t TreeVersion() { return Engine::Exists() ? Engine::Get().hierarchyVersion() : 0; }
+
+    // Changes whenever the transform of the object or of anything above it is written.
+    static std::uint64_t Stamp(const GameObject& o) {
+        std::uint64_t s = 0;
+        for (const GameObject* p = &o; p; p = p->parent()) s += p->transformVersion();
+        return s;
+    }
+
+    static Fields FieldsOf(const ColliderEntry& e) {
+        const Collider2D& c = *e.col;
+        Fields f;
+        f.offset = c.offset;
+        if (e.kind == ShapeKind::Circle) f.size = {static_cast<const CircleCollider2D&>(c).radius, 0};
+        else if (e.kind == ShapeKind::Box) f.size = static_cast<const BoxCollider2D&>(c).size;
+        f.trigger = c.isTrigger;
+        f.density = c.density;
+        f.friction = c.friction;
+        f.bounciness = c.bounciness;
+        return f;
+    }
+
+    static void SetAttached(ColliderEntry& e, BodyEntry* b) {
+        if (e.attached == b) return;
+        if (e.attached) std::erase(e.attached->attached, &e);
+        e.attached = b;
+        if (b) b->attached.push_back(&e);
     }
 
     Side MakeSide(b2Fixture* f) {
@@ -148,36 +201,61 @@ struct PhysicsWorld::Impl : b2ContactListener {
     void DestroyFixture(ColliderEntry& e) {
         if (e.fixture) e.fixture->GetBody()->DestroyFixture(e.fixture);
         e.fixture = nullptr;
-        e.attached = nullptr;
+        SetAttached(e, nullptr);
         if (e.static_body) world.DestroyBody(e.static_body);
         e.static_body = nullptr;
+        e.synced = false;
     }
 
     void DestroyBody(BodyEntry& b) {
         // Fixtures go with the body; their colliders find a new home next step.
-        for (auto& c : colliders)
-            if (c->attached == &b) c->fixture = nullptr, c->attached = nullptr;
+        for (auto* c : b.attached) c->fixture = nullptr, c->attached = nullptr, c->synced = false;
+        b.attached.clear();
         if (b.body) world.DestroyBody(b.body);
         b.body = nullptr;
-        if (!b.self.expired()) b.rb->body_ = nullptr;
-    }
-
-    void Prune() {
-        for (auto& c : colliders)
-            if (c->self.expired()) DestroyFixture(*c);
-        std::erase_if(colliders, [](const auto& c) { return c->self.expired(); });
-        for (auto& b : bodies)
-            if (b->self.expired()) DestroyBody(*b);
-        std::erase_if(bodies, [](const auto& b) { return b->self.expired(); });
+        if (!b.self.expired()) b.rb->body_ = nullptr, b.rb->slot_ = -1;
     }
 
     // The nearest rigid body up the tree that is in the world.
     BodyEntry* BodyFor(const Collider2D& c) {
         for (const GameObject* o = &c.gameObject(); o; o = o->parent())
-            for (auto* rb : o->GetComponents<Rigidbody2D>())
-                if (rb->body_)
-                    if (auto* e = FindBody(rb)) return e;
+            for (const auto& comp : o->components()) {
+                if (comp->isDestroyed()) continue;
+                if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->slot_ >= 0)
+                    return bodies[static_cast<size_t>(rb->slot_)].get();
+            }
         return nullptr;
+    }
+
+    // Bodies are looked for again only when bodies came or went or the tree changed;
+    // otherwise only for colliders added since the last step.
+    void Resolve() {
+        std::uint64_t tree = TreeVersion();
+        if (tree != resolved_tree || bodies_version != resolved_bodies) {
+            for (auto& c : colliders)
+                if (c->col) c->target = BodyFor(*c->col);
+            resolved_tree = tree;
+            resolved_bodies = bodies_version;
+        } else {
+            for (auto* c : unresolved)
+                if (c->col) c->target = BodyFor(*c->col);
+        }
+        unresolved.clear();
+    }
+
+    // Packs out removed entries once they are many, after Resolve has dropped every
+    // pointer to a removed body.
+    void Prune() {
+        if (dead_colliders > 16 && dead_colliders * 2 > static_cast<int>(colliders.size())) {
+            std::erase_if(colliders, [](const auto& c) { return !c->col; });
+            for (size_t i = 0; i < colliders.size(); ++i) colliders[i]->col->physics_slot_ = static_cast<int>(i);
+            dead_colliders = 0;
+        }
+        if (dead_bodies > 16 && dead_bodies * 2 > static_cast<int>(bodies.size())) {
+            std::erase_if(bodies, [](const auto& b) { return !b->rb; });
+            for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->rb->slot_ = static_cast<int>(i);
+            dead_bodies = 0;
+        }
     }
 
     void SyncBody(BodyEntry& b) {
@@ -190,6 +268,10 @@ struct PhysicsWorld::Impl : b2ContactListener {
         body->SetAngularDamping(std::max(0.0f, rb.angularDrag));
         if (body->IsFixedRotation() != rb.freezeRotation) body->SetFixedRotation(rb.freezeRotation);
         GameObject& o = rb.gameObject();
+        std::uint64_t stamp = Stamp(o);
+        if (b.stamped && stamp == b.stamp) return;
+        b.stamp = stamp;
+        b.stamped = true;
         Vec2 p = o.position();
         float r = o.rotation();
         if (!Near(p, b.last_pos) || std::fabs(r - b.last_rot) > kMoveTolerance) {
@@ -202,12 +284,16 @@ struct PhysicsWorld::Impl : b2ContactListener {
 
     void SyncCollider(ColliderEntry& e) {
         Collider2D& c = *e.col;
-        BodyEntry* target = BodyFor(c);
+        BodyEntry* target = e.target;
         GameObject& o = c.gameObject();
         if (!target && !c.usedByPhysics) {
             if (e.fixture || e.static_body) DestroyFixture(e);
             return;
         }
+        Fields fields = FieldsOf(e);
+        std::uint64_t stamp = Stamp(o);
+        if (e.synced && e.synced_target == target && e.stamp == stamp && e.fields == fields) return;
+        if (e.kind == ShapeKind::None) return;
         // Where the body sits: the rigid body's, or the collider's own object.
         Vec2 body_pos = target ? target->rb->gameObject().position() : o.position();
         float body_rot = target ? target->rb->gameObject().rotation() : o.rotation();
@@ -216,13 +302,11 @@ struct PhysicsWorld::Impl : b2ContactListener {
         ShapeKey key;
         key.center = Rotate(o.TransformPoint(c.offset) - body_pos, -body_rot);
         key.angle = o.rotation() - body_rot;
-        if (auto* circle = dynamic_cast<CircleCollider2D*>(&c)) {
+        if (e.kind == ShapeKind::Circle) {
             key.circle = true;
-            key.size = {circle->radius * std::max(abs_scale.x, abs_scale.y), 0};
-        } else if (auto* box = dynamic_cast<BoxCollider2D*>(&c)) {
-            key.size = {std::fabs(box->size.x) * abs_scale.x, std::fabs(box->size.y) * abs_scale.y};
+            key.size = {fields.size.x * std::max(abs_scale.x, abs_scale.y), 0};
         } else {
-            return;
+            key.size = {std::fabs(fields.size.x) * abs_scale.x, std::fabs(fields.size.y) * abs_scale.y};
         }
         key.trigger = c.isTrigger;
         key.density = std::max(0.0f, c.density);
@@ -249,10 +333,14 @@ struct PhysicsWorld::Impl : b2ContactListener {
             DestroyFixture(e);
         }
         b2Body* body = target ? target->body : e.static_body;
+        e.synced = true;
+        e.synced_target = target;
+        e.stamp = stamp;
+        e.fields = fields;
         if (e.fixture && Same(e.key, key)) return;
         if (e.fixture) body->DestroyFixture(e.fixture);
         e.fixture = nullptr;
-        e.attached = target;
+        SetAttached(e, target);
         e.key = key;
         bool degenerate = key.circle ? key.size.x < kMinExtent
                                      : (key.size.x < kMinExtent || key.size.y < kMinExtent);
@@ -315,20 +403,30 @@ struct PhysicsWorld::Impl : b2ContactListener {
         b2Body* body = b.body;
         if (body->GetType() == b2_staticBody || !body->IsAwake()) return;
         GameObject& o = b.rb->gameObject();
+        std::uint32_t before = o.transformVersion();
         o.SetPosition(ToUnits(body->GetPosition()));
         o.SetRotation(body->GetAngle() * kRadToDeg);
         b.last_pos = o.position();
         b.last_rot = o.rotation();
+        // Our own write moves the body's colliders with it: their shapes, relative
+        // to it, stay as they are.
+        std::uint32_t moved = o.transformVersion() - before;
+        b.stamp += moved;
+        for (auto* c : b.attached) c->stamp += moved;
     }
 
     void Step() {
+        Resolve();
         Prune();
-        for (auto& b : bodies) SyncBody(*b);
-        for (auto& c : colliders) SyncCollider(*c);
-        for (auto& b : bodies) SyncMass(*b);
-        for (auto& b : bodies) ApplyPending(*b);
+        for (auto& b : bodies)
+            if (b->rb) SyncBody(*b);
+        for (auto& c : colliders)
+            if (c->col) SyncCollider(*c);
+        for (auto& b : bodies)
+            if (b->rb) SyncMass(*b), ApplyPending(*b);
         world.Step(PhysicsWorld::kFixedStep, 8, 3);
-        for (auto& b : bodies) WriteBack(*b);
+        for (auto& b : bodies)
+            if (b->rb) WriteBack(*b);
     }
 
     void DeliverSide(const Side& me, const Side& other, const Event& ev) {
@@ -389,10 +487,10 @@ void PhysicsWorld::Update(float dt) {
 
 Vec2 PhysicsWorld::gravity() const { return ToUnits(impl_->world.GetGravity()); }
 void PhysicsWorld::SetGravity(Vec2 g) { impl_->world.SetGravity(ToMeters(g)); }
-int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()) - impl_->dead_bodies; }
 
 void PhysicsWorld::AddBody(Rigidbody2D& rb) {
-    if (impl_->FindBody(&rb)) return;
+    if (rb.slot_ >= 0) return;
     auto e = std::make_unique<Impl::BodyEntry>();
     e->self = rb.weakSelf();
     e->rb = &rb;
@@ -407,36 +505,44 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     e->last_pos = o.position();
     e->last_rot = o.rotation();
     rb.body_ = e->body;
+    rb.slot_ = static_cast<int>(impl_->bodies.size());
     impl_->bodies.push_back(std::move(e));
+    ++impl_->bodies_version;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
-    auto& v = impl_->bodies;
-    for (auto it = v.begin(); it != v.end(); ++it)
-        if ((*it)->rb == &rb) {
-            impl_->DestroyBody(**it);
-            v.erase(it);
-            return;
-        }
+    if (rb.slot_ < 0) return;
+    auto& e = *impl_->bodies[static_cast<size_t>(rb.slot_)];
+    impl_->DestroyBody(e);
+    e.rb = nullptr;
+    e.self.reset();
+    rb.body_ = nullptr;
+    rb.slot_ = -1;
+    ++impl_->dead_bodies;
+    ++impl_->bodies_version;
 }
 
 void PhysicsWorld::AddCollider(Collider2D& c) {
-    for (auto& e : impl_->colliders)
-        if (e->col == &c) return;
+    if (c.physics_slot_ >= 0) return;
     auto e = std::make_unique<Impl::ColliderEntry>();
     e->self = c.weakSelf();
     e->col = &c;
+    if (dynamic_cast<CircleCollider2D*>(&c)) e->kind = Impl::ShapeKind::Circle;
+    else if (dynamic_cast<BoxCollider2D*>(&c)) e->kind = Impl::ShapeKind::Box;
+    c.physics_slot_ = static_cast<int>(impl_->colliders.size());
+    impl_->unresolved.push_back(e.get());
     impl_->colliders.push_back(std::move(e));
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D& c) {
-    auto& v = impl_->colliders;
-    for (auto it = v.begin(); it != v.end(); ++it)
-        if ((*it)->col == &c) {
-            impl_->DestroyFixture(**it);
-            v.erase(it);
-            return;
-        }
+    if (c.physics_slot_ < 0) return;
+    auto& e = *impl_->colliders[static_cast<size_t>(c.physics_slot_)];
+    impl_->DestroyFixture(e);
+    e.col = nullptr;
+    e.self.reset();
+    e.target = nullptr;
+    c.physics_slot_ = -1;
+    ++impl_->dead_colliders;
 }
 
 // ---- components ----

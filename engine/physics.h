@@ -90,6 +90,7 @@ protected:
 private:
     friend class PhysicsWorld;
     b2Body* body_ = nullptr;  // owned by the world
+    int slot_ = -1;           // its place in the world while it is in it
     Vec2 force_, impulse_;
     float torque_ = 0, angular_impulse_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 
 #include "engine/components.h"
@@ -14,11 +15,6 @@ namespace {
 
 // The look of a button that is not interactable: greyed and half seen.
 constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
-
-struct WorldEntry {
-    int order;
-    DrawItem item;
-};
 
 struct CanvasEntry {
     int order;
@@ -37,6 +33,53 @@ struct View {
 
 Vec2 Abs(Vec2 v) { return {std::fabs(v.x), std::fabs(v.y)}; }
 
+// What a component is to the draw list, found by casting once per component.
+enum Role : std::uint8_t { kUnknown, kOther, kSprite, kParticles, kCanvas, kCanvasGroup, kImage, kText, kRect, kButton };
+
+Role RoleOf(const Component& c) {
+    if (auto r = static_cast<Role>(c.drawRole()); r != kUnknown) return r;
+    Role r = kOther;
+    if (dynamic_cast<const SpriteRenderer*>(&c)) r = kSprite;
+    else if (dynamic_cast<const ParticleSystem*>(&c)) r = kParticles;
+    else if (dynamic_cast<const Canvas*>(&c)) r = kCanvas;
+    else if (dynamic_cast<const CanvasGroup*>(&c)) r = kCanvasGroup;
+    else if (dynamic_cast<const Image*>(&c)) r = kImage;
+    else if (dynamic_cast<const Text*>(&c)) r = kText;
+    else if (dynamic_cast<const RectTransform*>(&c)) r = kRect;
+    else if (dynamic_cast<const Button*>(&c)) r = kButton;
+    c.SetDrawRole(r);
+    return r;
+}
+
+// The first live component of the role, as GetComponent would find it.
+template <class T>
+T* Find(const GameObject& o, Role role) {
+    for (const auto& c : o.components())
+        if (!c->isDestroyed() && RoleOf(*c) == role) return static_cast<T*>(c.get());
+    return nullptr;
+}
+
+// Indices of the orders in stable ascending order. The orders are few small
+// numbers, so counting them is linear; already in order, nothing moves.
+std::vector<std::size_t> StableOrder(const std::vector<int>& orders) {
+    std::vector<std::size_t> out(orders.size());
+    if (orders.empty()) return out;
+    auto [lo, hi] = std::minmax_element(orders.begin(), orders.end());
+    const long span = static_cast<long>(*hi) - static_cast<long>(*lo) + 1;
+    if (std::is_sorted(orders.begin(), orders.end())) {
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = i;
+    } else if (span <= static_cast<long>(orders.size()) * 4 + 64) {
+        std::vector<std::size_t> start(static_cast<std::size_t>(span) + 1, 0);
+        for (int o : orders) ++start[static_cast<std::size_t>(o - *lo) + 1];
+        for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+        for (std::size_t i = 0; i < orders.size(); ++i) out[start[static_cast<std::size_t>(orders[i] - *lo)]++] = i;
+    } else {
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = i;
+        std::stable_sort(out.begin(), out.end(), [&](std::size_t a, std::size_t b) { return orders[a] < orders[b]; });
+    }
+    return out;
+}
+
 class Builder {
 public:
     Builder(const RenderOptions& options, View world) : options_(options), world_(world) {
@@ -47,29 +90,33 @@ public:
     void Walk(const GameObject& o, CanvasEntry* canvas, float alpha) {
         if (!o.activeSelf() || o.isDestroyed()) return;
         CanvasEntry* inner = canvas;
+        bool graphics = false;
         for (const auto& c : o.components()) {
             if (c->isDestroyed() || !c->enabled()) continue;
             Component* comp = c.get();
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(comp)) {
-                AddSprite(o, *sr);
-            } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
-                AddParticles(o, *ps);
-            } else if (auto* cv = dynamic_cast<Canvas*>(comp); cv && !canvas) {
-                // A canvas inside a canvas draws with its parent, in tree order.
-                canvases_.push_back({cv->sortingOrder, {}});
-                inner = &canvases_.back();
-            } else if (auto* group = dynamic_cast<CanvasGroup*>(comp)) {
-                alpha *= group->alpha;
+            switch (RoleOf(*comp)) {
+                case kSprite: AddSprite(o, *static_cast<SpriteRenderer*>(comp)); break;
+                case kParticles: AddParticles(o, *static_cast<ParticleSystem*>(comp)); break;
+                case kCanvas:
+                    // A canvas inside a canvas draws with its parent, in tree order.
+                    if (!canvas) {
+                        canvases_.push_back({static_cast<Canvas*>(comp)->sortingOrder, {}});
+                        inner = &canvases_.back();
+                    }
+                    break;
+                case kCanvasGroup: alpha *= static_cast<CanvasGroup*>(comp)->alpha; break;
+                case kImage:
+                case kText: graphics = true; break;
+                default: break;
             }
         }
-        if (inner) {
+        if (inner && graphics) {
             // Graphics after the group's alpha, whatever the component order.
             for (const auto& c : o.components()) {
                 if (c->isDestroyed() || !c->enabled()) continue;
-                if (auto* img = dynamic_cast<Image*>(c.get()))
-                    AddImage(o, *img, alpha, *inner);
-                else if (auto* text = dynamic_cast<Text*>(c.get()))
-                    AddText(o, *text, alpha, *inner);
+                Role role = RoleOf(*c);
+                if (role == kImage) AddImage(o, *static_cast<Image*>(c.get()), alpha, *inner);
+                else if (role == kText) AddText(o, *static_cast<Text*>(c.get()), alpha, *inner);
             }
         }
         for (const auto& k : o.children()) Walk(*k, inner, alpha);
@@ -78,18 +125,16 @@ public:
     RenderList Finish(Color clear) {
         RenderList out;
         out.clearColor = clear;
-        std::stable_sort(world_items_.begin(), world_items_.end(),
-                         [](const WorldEntry& a, const WorldEntry& b) { return a.order < b.order; });
-        std::vector<const CanvasEntry*> canvases;
-        for (const auto& c : canvases_) canvases.push_back(&c);
+        std::vector<CanvasEntry*> canvases;
+        for (auto& c : canvases_) canvases.push_back(&c);
         std::stable_sort(canvases.begin(), canvases.end(),
                          [](const CanvasEntry* a, const CanvasEntry* b) { return a->order < b->order; });
         std::size_t n = world_items_.size();
         for (const auto* c : canvases) n += c->items.size();
         out.items.reserve(n);
-        for (auto& w : world_items_) out.items.push_back(std::move(w.item));
-        for (const auto* c : canvases)
-            for (const auto& item : c->items) out.items.push_back(item);
+        for (std::size_t i : StableOrder(world_orders_)) out.items.push_back(std::move(world_items_[i]));
+        for (auto* c : canvases)
+            for (auto& item : c->items) out.items.push_back(std::move(item));
         return out;
     }
 
@@ -114,7 +159,8 @@ private:
         item.color = sr.color;
         item.sprite = sr.sprite;
         if (!sr.sprite->label.empty()) item.label = ResolveLabel(sr.sprite->label, options_);
-        world_items_.push_back({sr.sortingOrder, std::move(item)});
+        world_orders_.push_back(sr.sortingOrder);
+        world_items_.push_back(std::move(item));
     }
 
     // Live particles, each a quad of its size and colour, in the system's sorting order.
@@ -129,7 +175,8 @@ private:
             item.color = p.color;
             item.sprite = ps.shape == ParticleShape::Circle ? kCircle : kSquare;
             item.object = &o;
-            world_items_.push_back({ps.sortingOrder, std::move(item)});
+            world_orders_.push_back(ps.sortingOrder);
+            world_items_.push_back(std::move(item));
         }
     }
 
@@ -143,7 +190,7 @@ private:
     }
 
     static Vec2 BoxOf(const GameObject& o, const SpriteRef& sprite) {
-        if (auto* rt = o.GetComponent<RectTransform>()) return rt->size;
+        if (auto* rt = Find<RectTransform>(o, kRect)) return rt->size;
         return sprite ? sprite->size : Vec2{};
     }
 
@@ -151,7 +198,7 @@ private:
         Color color = img.color;
         color.a *= alpha;
         // A button that cannot be pressed looks it, whatever its picture.
-        if (auto* b = o.GetComponent<Button>(); b && b->enabled() && !b->IsInteractable())
+        if (auto* b = Find<Button>(o, kButton); b && b->enabled() && !b->IsInteractable())
             color = {color.r * kDisabledTint.r, color.g * kDisabledTint.g, color.b * kDisabledTint.b,
                      color.a * kDisabledTint.a};
         if (color.a <= 0 || img.fillAmount <= 0) return;
@@ -183,7 +230,8 @@ private:
     const RenderOptions& options_;
     View world_;
     View ui_;
-    std::vector<WorldEntry> world_items_;
+    std::vector<int> world_orders_;  // the sorting order of each world item
+    std::vector<DrawItem> world_items_;
     std::deque<CanvasEntry> canvases_;  // addresses stay while children are walked
 };
 

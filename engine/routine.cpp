@@ -96,11 +96,13 @@ RoutineRef RoutineScheduler::Start(Component& owner, Routine routine) {
     }
     auto e = std::make_shared<RoutineEntry>();
     e->owner = owner.weakSelf();
+    e->owner_key = &owner;
     e->root = routine.release();
     e->current = e->root;
     e->root.promise().entry = e.get();
     e->started_frame = Time::frameCount();
     entries_.push_back(e);
+    by_owner_[&owner].push_back(e.get());
     ref.entry_ = e;
     Resume(*e);
     return ref;
@@ -118,14 +120,14 @@ void RoutineScheduler::Stop(const RoutineRef& ref) {
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
-    for (auto& e : entries_) {
-        auto o = e->owner.lock();
-        if (!o || o.get() == &owner) e->stopped = true;
-    }
+    auto it = by_owner_.find(&owner);
+    if (it == by_owner_.end()) return;
+    for (auto* e : it->second) e->stopped = true;
 }
 
 void RoutineScheduler::StopEverything() {
     for (auto& e : entries_) e->stopped = true;
+    by_owner_.clear();
     // Entries being resumed stay alive through the resumer's own reference.
     std::vector<std::shared_ptr<RoutineEntry>> stopped;
     stopped.swap(entries_);
@@ -155,6 +157,12 @@ void RoutineScheduler::Run() {
     std::vector<std::shared_ptr<RoutineEntry>> running, finished;
     for (auto& e : entries_) (e->stopped || e->root.done() ? finished : running).push_back(std::move(e));
     entries_.swap(running);
+    for (auto& e : finished) {
+        auto it = by_owner_.find(e->owner_key);
+        if (it == by_owner_.end()) continue;
+        std::erase(it->second, e.get());
+        if (it->second.empty()) by_owner_.erase(it);
+    }
 }
 
 RoutineRef StartRoutine(Component& owner, Routine routine) {

@@ -9,6 +9,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace vemra {
@@ -109,6 +110,7 @@ private:
 
 struct RoutineEntry {
     std::weak_ptr<Component> owner;
+    const Component* owner_key = nullptr;  // the owner's address, for finding its routines
     Routine::Handle root;
     Routine::Handle current;
     long started_frame = 0;
@@ -135,6 +137,9 @@ public:
 private:
     void Resume(RoutineEntry& e);
     std::vector<std::shared_ptr<RoutineEntry>> entries_;
+    // The entries by owner, so stopping one component's routines does not look at
+    // everyone's (a scene's teardown stops every component's).
+    std::unordered_map<const Component*, std::vector<RoutineEntry*>> by_owner_;
 };
 
 // Starts a routine owned by a component of the active scene.

@@ -235,5 +235,53 @@ TEST_F(PhysicsTest, ChildCollidersJoinTheParentsBody) {
     EXPECT_NEAR(rb->mass(), 2, 1e-5f);
 }
 
+// The world keeps what it worked out about each collider until something it was
+// made from changes: each of those changes must still reach the shapes.
+TEST_F(PhysicsTest, ShapesFollowEveryChangeTheyAreMadeFrom) {
+    auto* ball = Ball({0, 40});
+    auto* rb = ball->AddComponent<Rigidbody2D>();
+    rb->gravityScale = 0;
+    auto* holder = GameObject::Create("holder");
+    auto* piece = GameObject::Create("piece", holder);
+    piece->SetLocalPosition({20, 0});
+    auto* box = piece->AddComponent<BoxCollider2D>();
+    box->size = {4, 4};
+    engine_.RunFrames(2);
+    const float ball_mass = rb->mass();
+    EXPECT_NEAR(ball_mass, 3.14159f * 0.125f * 0.125f, 1e-5f);
+    // Moved under the body, the piece joins it ...
+    piece->SetParent(ball, true);
+    engine_.RunFrames(1);
+    EXPECT_NEAR(rb->mass(), ball_mass + 0.125f * 0.125f, 1e-5f);
+    // ... a new size is a new shape ...
+    box->size = {8, 8};
+    engine_.RunFrames(1);
+    EXPECT_NEAR(rb->mass(), ball_mass + 0.25f * 0.25f, 1e-5f);
+    // ... so is a new scale of the object above it ...
+    ball->SetLocalScale({2, 2});
+    engine_.RunFrames(1);
+    EXPECT_NEAR(rb->mass(), 4 * ball_mass + 0.5f * 0.5f, 1e-4f);
+    // ... and moved out again, it leaves.
+    piece->SetParent(holder, true);
+    engine_.RunFrames(1);
+    EXPECT_NEAR(rb->mass(), 4 * ball_mass, 1e-4f);
+
+    // A tap area that becomes part of the world stops what falls on it.
+    auto* ledge = GameObject::Create("ledge");
+    ledge->SetPosition({100, -20});
+    auto* c = ledge->AddComponent<BoxCollider2D>();
+    c->size = {60, 10};
+    auto* stone = Ball({100, 0}, 3);
+    stone->AddComponent<Rigidbody2D>();
+    engine_.RunFrames(2);
+    c->usedByPhysics = true;
+    engine_.RunSeconds(1.0);
+    EXPECT_NEAR(stone->position().y, -12, 1);
+    // A body given to the ledge later takes its collider along as it falls.
+    ledge->AddComponent<Rigidbody2D>();
+    engine_.RunSeconds(0.5);
+    EXPECT_LT(ledge->position().y, -40);
+}
+
 }  // namespace
 }  // namespace vemra
