@@ -88,6 +88,17 @@ const std::vector<Room> kSecondFloor = {
     {14, "2f_east_outside", {"set flower_pot_fell true", "set plant_glow_step 30"}, {}},
 };
 
+const std::vector<Room> kThirdFloor = {
+    {21, "3f_central", {"set central_shaft_pos 1"}, {}},
+    {22, "3f_evil_plant", {"set broken_vase true", "set flower_pot_fell true", "set plant_glow_step 30"}, {}},
+    {23, "3f_big_syringe",
+     {"set syringe_expanded true", "set syringe_injected true", "set free_agatsuma true", "set body_blood_level 40"},
+     {}},
+    {24, "3f_east_outside", {"set flower_pot_fell true", "set plant_glow_step 30"}, {}},
+    // Nothing to solve where the compartment rests: what the basement's way up hands on.
+    {29, "3f_central_sink", {"set central_shaft_pos 2", "give 13"}, {}},
+};
+
 // Takes one picture of the room in a fresh game, with the HUD over it.
 std::filesystem::path Shoot(const Room& room, bool solved, SystemLanguage lang) {
     const std::string name = std::string(room.name) + (solved ? "_solved" : "_start") +
@@ -151,6 +162,11 @@ TEST(WindowRoomsTest, EveryGroundFloorRoomIsDrawnAsItStartsAndSolved) {
 TEST(WindowRoomsTest, EverySecondFloorRoomIsDrawnAsItStartsAndSolved) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     CheckFloor(kSecondFloor);
+}
+
+TEST(WindowRoomsTest, EveryThirdFloorRoomIsDrawnAsItStartsAndSolved) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    CheckFloor(kThirdFloor);
 }
 
 // Each floor adds its table above and one test here.
