@@ -1,7 +1,6 @@
 #include "core/prefab_manager.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 
 #include "core/stage_id.h"
@@ -19,18 +18,13 @@ std::optional<std::filesystem::path>& folder_override() {
     return folder;
 }
 
+// Parsed once a process while the file stays as it is, so a new game or a
+// continue does not read the rooms again.
 TemplateRef ReadStageFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Debug::Log(file + ": cannot read stage template");
-        return nullptr;
-    }
-    try {
-        return Templates::FromJson(Json::parse(in), file);
-    } catch (const Json::parse_error& e) {
-        Debug::Log(file + ": " + e.what());
-        return nullptr;
-    }
+    std::string error;
+    TemplateRef t = Templates::LoadFile(file, error);
+    if (!t) Debug::Log(file + (error == "cannot read" ? ": cannot read stage template" : ": " + error));
+    return t;
 }
 
 }  // namespace
@@ -65,10 +59,10 @@ namespace {
 // sunken shaft) are named in the building map next to the stages folder.
 void AddSharedTemplates(const std::filesystem::path& folder, std::vector<std::string>& files) {
     const std::filesystem::path map_file = DataRoot() / "map.json";
-    std::ifstream in(map_file, std::ios::binary);
-    if (!in) return;
     try {
-        const Json map = Json::parse(in);
+        const auto doc = Templates::LoadJsonFile(map_file.string());
+        if (!doc) return;
+        const Json& map = *doc;
         if (!map.contains("stages")) return;
         for (const auto& [key, stage] : map["stages"].items()) {
             const int id = std::stoi(key);

@@ -1,5 +1,7 @@
 #include "engine/templates.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <map>
 #include <set>
@@ -27,6 +29,44 @@ const char* const kNodeKeys[] = {"name",     "tag",    "active", "pos",      "ro
                                  "flipY",    "collider", "trigger", "offset", "rect",
                                  "image",    "text",   "animator", "tap",    "components",
                                  "children", "template", "comment"};
+
+// Files read by path, kept with what stat said of them when they were parsed.
+struct FileEntry {
+    struct timespec time {};
+    off_t size = 0;
+    ino_t inode = 0;
+    TemplateRef parsed;  // named by its path
+};
+
+std::map<std::string, FileEntry, std::less<>>& file_cache() {
+    static std::map<std::string, FileEntry, std::less<>> c;
+    return c;
+}
+
+// The cached entry for path, parsed anew when the file changed; nullptr when it
+// cannot be read. Throws Json::parse_error when malformed.
+FileEntry* ParsedFile(const std::string& path) {
+    struct stat st {};
+    const bool known = ::stat(path.c_str(), &st) == 0;
+    auto& c = file_cache();
+    auto it = c.find(path);
+    if (known && it != c.end() && it->second.time.tv_sec == st.st_mtim.tv_sec &&
+        it->second.time.tv_nsec == st.st_mtim.tv_nsec && it->second.size == st.st_size &&
+        it->second.inode == st.st_ino)
+        return &it->second;
+    if (it != c.end()) c.erase(it);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    std::ostringstream text;
+    text << in.rdbuf();
+    FileEntry e;
+    e.parsed = std::make_shared<const Template>(Template{path, path, Json::parse(text.view())});
+    if (!known) return &(c[path] = std::move(e));  // kept only for this call: no time to check against
+    e.time = st.st_mtim;
+    e.size = st.st_size;
+    e.inode = st.st_ino;
+    return &(c[path] = std::move(e));
+}
 
 bool IsNodeKey(std::string_view k) {
     for (const char* n : kNodeKeys)
@@ -576,7 +616,30 @@ TemplateRef Templates::FromJson(Json root, std::string file) {
     return std::make_shared<Template>(Template{file, file, std::move(root)});
 }
 
-void Templates::ClearCache() { cache().clear(); }
+TemplateRef Templates::LoadFile(const std::string& path, std::string& error) {
+    FileEntry* e = nullptr;
+    try {
+        e = ParsedFile(path);
+    } catch (const Json::parse_error& ex) {
+        error = ex.what();
+        return nullptr;
+    }
+    if (!e) {
+        error = "cannot read";
+        return nullptr;
+    }
+    return e->parsed;
+}
+
+std::shared_ptr<const Json> Templates::LoadJsonFile(const std::string& path) {
+    FileEntry* e = ParsedFile(path);
+    return e ? std::shared_ptr<const Json>(e->parsed, &e->parsed->root) : nullptr;
+}
+
+void Templates::ClearCache() {
+    cache().clear();
+    file_cache().clear();
+}
 
 namespace {
 // The holder keeps new trees inactive while they are built and bound.

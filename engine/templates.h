@@ -53,6 +53,13 @@ public:
     static TemplateRef Load(std::string_view name);
     // A template made in code (tests); file names it in messages.
     static TemplateRef FromJson(Json root, std::string file = "<inline>");
+    // The JSON file at path as a template named by its path, parsed once while the
+    // file keeps its time and size. nullptr with error set ("cannot read", or
+    // the parser's message) when it cannot be read or parsed.
+    static TemplateRef LoadFile(const std::string& path, std::string& error);
+    // The JSON document at path, parsed once while the file keeps its time and
+    // size; nullptr when it cannot be read, throws Json::parse_error when malformed.
+    static std::shared_ptr<const Json> LoadJsonFile(const std::string& path);
     static void ClearCache();
     // Every problem of the template, by file, object path and field: unresolved
     // names, malformed values and required references left out; empty when sound.

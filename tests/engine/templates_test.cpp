@@ -2,6 +2,10 @@
 // fields, and the check of required references.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -195,6 +199,30 @@ TEST_F(TemplatesTest, AProblemInsideAPartNamesTheIncludingFileAndThePart) {
         EXPECT_THROW(Instantiate(*t), TemplateError);
     }
     EXPECT_TRUE(SceneManager::activeScene().roots().empty());
+}
+
+// Rooms are read by path once a process; a file that changed is read again.
+TEST(TemplateFiles, AFileIsParsedOnceUntilItChanges) {
+    const auto dir = std::filesystem::temp_directory_path() / ("vemra_template_files_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "001_room.json").string();
+    auto write = [&](const std::string& text) { std::ofstream(file, std::ios::binary | std::ios::trunc) << text; };
+    write(R"({"name": "room"})");
+    std::string error;
+    TemplateRef first = Templates::LoadFile(file, error);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->root["name"], "room");
+    EXPECT_EQ(Templates::LoadFile(file, error), first);  // the same document, not parsed again
+    write(R"({"name": "another room"})");
+    TemplateRef second = Templates::LoadFile(file, error);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->root["name"], "another room");
+    write("{oops");
+    EXPECT_FALSE(Templates::LoadFile(file, error));
+    EXPECT_NE(error.find("parse error"), std::string::npos) << error;
+    std::filesystem::remove_all(dir);
+    EXPECT_FALSE(Templates::LoadFile(file, error));
+    EXPECT_EQ(error, "cannot read");
 }
 
 }  // namespace
