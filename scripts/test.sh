@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Set up, build with sanitizers and run every test (unit, template, runner scripts,
-# window screenshots under Xvfb, a short fuzz run).
+# window screenshots under Xvfb, the short soak runs, the fuzz run of 2 million inputs).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
