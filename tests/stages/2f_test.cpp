@@ -277,8 +277,10 @@ TEST_F(SecondFloorTest, TerraceShowsThePotTheKeyAndTheIvyByTheRecord) {
 
 TEST_F(SecondFloorTest, PushingThePotDropsItOnceAndFreesTheKey) {
     Enter(14);
-    Tap("base/key");  // under the pot: the pot takes the tap
+    Hold(Item::SCISSORS);  // a push needs no item and spends none
+    Tap("base/key");       // under the pot: the pot takes the tap
     EXPECT_FALSE(Window("ItemInfo"));
+    EXPECT_TRUE(Holds(Item::SCISSORS));
     EXPECT_TRUE(status().flower_pot_fell);
     EXPECT_EQ(status().plant_glow_step, 0);
     EXPECT_EQ(EffectsStarted("se_012"), 1);
