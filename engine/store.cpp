@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <new>
@@ -217,8 +218,6 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenFile(const std::filesystem::path& 
         // The file stays where it is; read what can be read.
         Debug::Log("KeyValueStore: " + path.string() + " cannot be written (" + error + ")");
         if (store->OpenForReading(c)) {
-            Debug::Log("KeyValueStore: " + path.string() +
-                       " is read only; progress is not saved until it can be written");
             store->Adopt(std::move(c), StoreCondition::ReadOnly);
             return store;
         }
@@ -239,6 +238,9 @@ bool SqliteStore::OpenForReading(Connection& c) {
         std::string error;
         if (Connect(c, path_.string(), access, busy_wait_ms_, error) == Outcome::Ok) {
             exclusive_ = access == Access::Exclusive;
+            static const char* const kHow[] = {"", "", " (holding it alone)", " (as it lies, without its log)"};
+            Debug::Log("KeyValueStore: " + path_.string() + " is read only" + kHow[static_cast<int>(access)] +
+                       "; progress is not saved until it can be written");
             return true;
         }
         c.Close();
@@ -274,9 +276,18 @@ SqliteStore::Outcome SqliteStore::Connect(Connection& c, const std::string& targ
     if (access == Access::Exclusive) flags = SQLITE_OPEN_READWRITE;
     if (access == Access::ReadOnly || access == Access::Immutable) flags = SQLITE_OPEN_READONLY;
     if (access == Access::Immutable) {
-        char* uri = sqlite3_mprintf("file:%q?immutable=1", target.c_str());
-        name = uri ? uri : "";
-        sqlite3_free(uri);
+        // In a URI only these would not stand for themselves.
+        name = "file:";
+        for (char ch : target) {
+            if (ch == '%' || ch == '?' || ch == '#') {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(ch));
+                name += hex;
+            } else {
+                name += ch;
+            }
+        }
+        name += "?immutable=1";
         flags |= SQLITE_OPEN_URI;
     }
     int rc = sqlite3_open_v2(name.c_str(), &c.db, flags, nullptr);
