@@ -17,6 +17,7 @@
 #include "engine/paths.h"
 #include "engine/random.h"
 #include "engine/store.h"
+#include "engine/time.h"
 
 namespace vemra {
 
@@ -25,7 +26,7 @@ namespace {
 const char kUsage[] =
     "usage:\n"
     "  vemra [play] [--store PATH] [--lang en|ja] [--screenshot FILE --after SECONDS]\n"
-    "  vemra run --script FILE|- [--store PATH] [--fresh-store] [--seed N] [--lang en|ja]\n"
+    "  vemra run --script FILE|- [--store PATH] [--fresh-store] [--seed N] [--lang en|ja] [--stats]\n"
     "  vemra save decode TEXT|-\n"
     "  vemra save encode            (JSON on standard input)\n"
     "  vemra map                    (the stage graph as Graphviz DOT)\n"
@@ -36,6 +37,7 @@ struct Options {
     std::optional<std::string> script, store, lang, data;
     std::optional<unsigned> seed;
     bool fresh_store = false;
+    bool stats = false;             // run: the game time covered, on standard error
     std::vector<std::string> rest;  // arguments for play
 };
 
@@ -91,6 +93,8 @@ int RunScript(const Options& o) {
     Runner runner(engine, std::cout, std::cerr);
     int status = runner.Run(*in, name);
     std::cout.flush();
+    if (o.stats)
+        std::fprintf(stderr, "game time: %.3f s in %ld frames\n", Time::time(), Time::frameCount());
     return status;
 }
 
@@ -126,6 +130,8 @@ int RunCli(int argc, char** argv) {
             }
         } else if (a == "--fresh-store") {
             o.fresh_store = true;
+        } else if (a == "--stats" && o.command == "run") {
+            o.stats = true;
         } else if (a == "-h" || a == "--help") {
             std::fputs(kUsage, stdout);
             return 0;

@@ -57,7 +57,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // Overrides are called every frame. This one marks the component as having
+    // nothing to update, and the scene stops calling it: never call it from an override.
+    virtual void Update() { no_update_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -75,6 +77,7 @@ private:
     bool start_queued_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    bool no_update_ = false;  // its Update is this class's empty one
     mutable std::uint8_t draw_role_ = 0;
     double destroy_at_ = -1;
 };

@@ -114,11 +114,14 @@ void Scene::RunUpdates() {
             stale = true;
             continue;
         }
-        if (c->started_ && c->isActiveAndEnabled()) c->Update();
+        if (c->started_ && c->isActiveAndEnabled()) {
+            c->Update();
+            stale |= c->no_update_;
+        }
     }
     if (stale) std::erase_if(updatable_, [](const auto& w) {
         auto c = w.lock();
-        return !c || c->destroyed_;
+        return !c || c->destroyed_ || c->no_update_;
     });
 }
 
