@@ -202,8 +202,13 @@ private:
         const int step = Step(now);
         // Only a load (a slot, the quick load, Continue, a new game, the title's
         // reload) may take the count back.
-        const bool may_load = action == "yes" || action == "ok" || action == "continue" ||
-                              action == "new" || action == "title" || before.value("scene", "") != "main";
+        // A tap may land on a confirmation's Yes, and a load takes a few frames: a
+        // fall counts as a load for a few actions after any window was open.
+        const bool window_before = before.contains("windows") && !before["windows"].empty();
+        if (action == "yes" || action == "ok" || action == "continue" || action == "new" ||
+            action == "title" || before.value("scene", "") != "main" || window_before)
+            load_window_ = 4;
+        const bool may_load = load_window_-- > 0;
         if (step < step_before) {
             if (!may_load) return Fail(action, "step count fell from " + std::to_string(step_before) + " to " + std::to_string(step));
             ++counts_.loads;
@@ -248,6 +253,7 @@ private:
     std::ofstream script_;
     Runner* runner_ = nullptr;
     int transition_actions_ = 0;
+    int load_window_ = 0;  // actions left in which a load may still show
 };
 
 int Main(int argc, char** argv) {
