@@ -7,7 +7,6 @@
 #include <string>
 
 #include "sound/audio_loop.h"
-#include "stages/framework/shaft_arrow_controller.h"
 #include "tests/stages/room_fixture.h"
 
 namespace vemra {
