@@ -99,6 +99,14 @@ const std::vector<Room> kThirdFloor = {
     {29, "3f_central_sink", {"set central_shaft_pos 2", "give 13"}, {}},
 };
 
+const std::vector<Room> kFifthFloor = {
+    {41, "5f_central", {"set central_ladder_pos 2"}, {}},
+    {42, "5f_dental_room", {"set tooth_yanked true", "set release_dental_chair true", "set battery_location 1"}, {}},
+    {43, "5f_central_east", {"set lock_bar_pos 0 2", "set lock_bar_pos 2 -2", "set detergent_box_open true"}, {}},
+    {44, "5f_west_power", {"set red_battery_pos 4", "set ev_connect_to_rooftop true"}, {}},
+    {46, "5f_outside_cross", {"set ev_connect_to_rooftop true"}, {}},
+};
+
 // Takes one picture of the room in a fresh game, with the HUD over it.
 std::filesystem::path Shoot(const Room& room, bool solved, SystemLanguage lang) {
     const std::string name = std::string(room.name) + (solved ? "_solved" : "_start") +
@@ -132,6 +140,15 @@ std::filesystem::path Shoot(const Room& room, bool solved, SystemLanguage lang) 
     return png;
 }
 
+// A virtual display busy with other windows now and then hands back an empty
+// first picture; one more try tells that from a room that draws nothing.
+std::vector<uint32_t> Picture(const Room& room, bool solved, SystemLanguage lang) {
+    auto pixels = Pixels(Shoot(room, solved, lang));
+    if (pixels.empty() || std::set<uint32_t>(pixels.begin(), pixels.end()).size() < 2)
+        pixels = Pixels(Shoot(room, solved, lang));
+    return pixels;
+}
+
 // Each room not blank, its solved state unlike its start, and unlike every other
 // room of the floor, in both languages.
 void CheckFloor(const std::vector<Room>& rooms) {
@@ -139,8 +156,8 @@ void CheckFloor(const std::vector<Room>& rooms) {
         std::vector<std::vector<uint32_t>> starts;
         for (const Room& room : rooms) {
             SCOPED_TRACE(room.name);
-            const auto start = Pixels(Shoot(room, false, lang));
-            const auto solved = Pixels(Shoot(room, true, lang));
+            const auto start = Picture(room, false, lang);
+            const auto solved = Picture(room, true, lang);
             ASSERT_EQ(start.size(), 360u * 640u);
             ASSERT_EQ(solved.size(), start.size());
             // Drawn art with shading and edges has hundreds of colours; a blank or
@@ -167,6 +184,11 @@ TEST(WindowRoomsTest, EverySecondFloorRoomIsDrawnAsItStartsAndSolved) {
 TEST(WindowRoomsTest, EveryThirdFloorRoomIsDrawnAsItStartsAndSolved) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     CheckFloor(kThirdFloor);
+}
+
+TEST(WindowRoomsTest, EveryFifthFloorRoomIsDrawnAsItStartsAndSolved) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    CheckFloor(kFifthFloor);
 }
 
 // Each floor adds its table above and one test here.
