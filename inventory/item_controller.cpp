@@ -30,6 +30,8 @@ VEMRA_REGISTER(BatteryItemController) {
     t.base<ItemController>();
     t.field("scIndicator", &BatteryItemController::scIndicator);
     t.field("goScissorsOnWall", &BatteryItemController::goScissorsOnWall);
+    // Only the dental socket has a lamp and the magnet's scissors beside it.
+    t.optional({"scIndicator", "goScissorsOnWall"});
 }
 VEMRA_REGISTER(BlackoutItemNewController) {
     t.base<ItemController>();
