@@ -89,6 +89,10 @@ public:
             std::string action = Choose(state);
             const int before = Step(state);
             if (!Do(action)) continue;
+            if (runner.quitRequested()) {
+                ok = Fail(action, "the game quit, though the quit dialog's Yes is never pressed");
+                break;
+            }
             ++done;
             ++counts_.actions;
             Json now = runner.Dump();
@@ -134,6 +138,9 @@ private:
         std::vector<std::string> windows;
         if (s.contains("windows"))
             for (const auto& w : s["windows"]) windows.push_back(w.get<std::string>());
+        // The quit dialog's Yes ends the game, and a tap on the room may land on it.
+        if (std::find(windows.begin(), windows.end(), "exitinfo") != windows.end())
+            return Pick(2) ? "no" : "back";
         const int roll = Pick(100);
         if (roll < 40) {
             std::vector<std::string> taps;
@@ -156,12 +163,8 @@ private:
             return std::string("tap-handler ") + h.name + (h.arg ? std::string(" ") + h.arg : "");
         }
         if (roll < 80) {
-            // The quit dialog's Yes would end the game; its No and the rest are fair.
-            const bool quit_open = std::find(windows.begin(), windows.end(), "exitinfo") != windows.end();
             const char* buttons[] = {"yes", "no", "ok", "close"};
-            std::string b = buttons[Pick(4)];
-            if (quit_open && b == "yes") b = "no";
-            return b;
+            return buttons[Pick(4)];
         }
         if (roll < 88) return "select " + std::to_string(Pick(5));
         if (roll < 93) return "back";
