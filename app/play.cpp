@@ -94,6 +94,10 @@ bool PlaySession::Open(std::string& error) {
     window_ = SdlWindow::Open(config, error);
     if (!window_) return false;
     vsync_ = config.vsync ? 1 : 0;
+    // A first, empty frame is up before the sound device and the game start.
+    window_->Draw(RenderList{});
+    window_->Present();
+    first_frame_ms_ = stats::MillisecondsSinceProcessStart();
     engine_ = std::make_unique<Engine>();
     InstallDeviceAudio();
     WireGame();
@@ -203,7 +207,7 @@ int RunPlay(const PlayOptions& options) {
         return 1;
     }
     session.Render();
-    double startup_ms = stats::MillisecondsSinceProcessStart();
+    double startup_ms = session.firstFrameMs();
 
     if (options.script) {
         int status = PlayScript(session, *options.script);

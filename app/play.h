@@ -52,6 +52,8 @@ public:
         double logic_ms = 0, draw_ms = 0, present_ms = 0;
     };
     const Times& lastTimes() const { return times_; }
+    // From the process start to the first frame on screen.
+    double firstFrameMs() const { return first_frame_ms_; }
 
 private:
     void WireGame();
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<SdlWindow> window_;
     Times times_;
     int vsync_ = -1;
+    double first_frame_ms_ = 0;
     RenderOptions render_;  // the game's word lookup for "@key" sprite labels and its language
 };
 

@@ -29,7 +29,7 @@ std::string ModulePath() {
 
 int RunPlayCommand(const std::vector<std::string>& args, const std::optional<std::string>& lang) {
     const std::string path = ModulePath();
-    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* module = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!module) {
         std::fprintf(stderr, "vemra play: cannot open the window module: %s\n", ::dlerror());
         return 1;
