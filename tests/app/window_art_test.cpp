@@ -14,23 +14,13 @@
 #include "app/runner.h"
 #include "engine/engine.h"
 #include "engine/sprite_library.h"
+#include "tests/app/window_support.h"
 
 namespace vemra {
 namespace {
 
-bool HaveDisplay() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    std::string driver = SDL_GetCurrentVideoDriver();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return driver != "offscreen" && driver != "dummy";
-}
-
-std::filesystem::path ShotDir() {
-    const char* dir = std::getenv("VEMRA_SCREENSHOT_DIR");
-    std::filesystem::path p = dir ? dir : ".";
-    std::filesystem::create_directories(p);
-    return p;
-}
+using test::HaveDisplay;
+using test::ShotDir;
 
 void AddTestSprite(const char* name, const char* label) {
     Sprite s;

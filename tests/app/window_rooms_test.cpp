@@ -2,11 +2,8 @@
 // in one solved state, in English and in Japanese: not blank, each room unlike the
 // others, and each solved state unlike its start. The pictures stay in the build
 // folder for people to look at.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -17,43 +14,15 @@
 #include "core/user_profile.h"
 #include "engine/application.h"
 #include "engine/store.h"
+#include "tests/app/window_support.h"
 
 namespace vemra {
 namespace {
 
-bool HaveDisplay() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    std::string driver = SDL_GetCurrentVideoDriver();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return driver != "offscreen" && driver != "dummy";
-}
+using test::Differ;
+using test::HaveDisplay;
 
-std::filesystem::path ShotDir() {
-    const char* dir = std::getenv("VEMRA_SCREENSHOT_DIR");
-    std::filesystem::path p = std::filesystem::path(dir ? dir : ".") / "rooms";
-    std::filesystem::create_directories(p);
-    return p;
-}
-
-std::vector<uint32_t> Pixels(const std::filesystem::path& png) {
-    std::vector<uint32_t> out;
-    SDL_Surface* raw = IMG_Load(png.string().c_str());
-    if (!raw) return out;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB888, 0);
-    SDL_FreeSurface(raw);
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) out.push_back(row[x] & 0xFFFFFF);
-    }
-    SDL_FreeSurface(s);
-    return out;
-}
-
-double Differ(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
-    return a.empty() ? 0 : static_cast<double>(n) / static_cast<double>(a.size());
-}
+std::vector<uint32_t> Pixels(const std::filesystem::path& png) { return test::LoadPicture(png).pixels; }
 
 // A room, the record it is entered with when solved, and what is done in it.
 struct Room {
@@ -111,7 +80,7 @@ const std::vector<Room> kFifthFloor = {
 std::filesystem::path Shoot(const Room& room, bool solved, SystemLanguage lang) {
     const std::string name = std::string(room.name) + (solved ? "_solved" : "_start") +
                              (lang == SystemLanguage::Japanese ? "_ja" : "_en");
-    const auto dir = ShotDir();
+    const auto dir = test::ShotDir("rooms");
     const auto script = dir / (name + ".vr");
     {
         std::ofstream out(script);

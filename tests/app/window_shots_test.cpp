@@ -20,25 +20,15 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/store.h"
+#include "tests/app/window_support.h"
 
 namespace vemra {
 namespace {
 
 namespace fs = std::filesystem;
 
-bool HaveDisplay() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    std::string driver = SDL_GetCurrentVideoDriver();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return driver != "offscreen" && driver != "dummy";
-}
-
-fs::path ShotDir() {
-    const char* dir = std::getenv("VEMRA_SCREENSHOT_DIR");
-    fs::path p = dir ? dir : ".";
-    fs::create_directories(p);
-    return p;
-}
+using test::HaveDisplay;
+using test::ShotDir;
 
 struct Picture {
     std::string name;
@@ -47,20 +37,8 @@ struct Picture {
 };
 
 Picture Load(const fs::path& png, std::string name) {
-    Picture pic;
-    pic.name = std::move(name);
-    SDL_Surface* raw = IMG_Load(png.string().c_str());
-    if (!raw) return pic;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB888, 0);
-    SDL_FreeSurface(raw);
-    pic.w = s->w;
-    pic.h = s->h;
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) pic.pixels.push_back(row[x] & 0xFFFFFF);
-    }
-    SDL_FreeSurface(s);
-    return pic;
+    test::Picture pic = test::LoadPicture(png);
+    return {std::move(name), pic.w, pic.h, std::move(pic.pixels)};
 }
 
 // The walk: runner lines, "shot NAME" to take a picture, "rub" for a finger

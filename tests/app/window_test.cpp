@@ -23,45 +23,15 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "tests/app/window_support.h"
 
 namespace vemra {
 namespace {
 
-// A real display, not SDL's fallback that shows nothing.
-bool HaveDisplay() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    std::string driver = SDL_GetCurrentVideoDriver();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return driver != "offscreen" && driver != "dummy";
-}
-
-std::filesystem::path ShotDir() {
-    const char* dir = std::getenv("VEMRA_SCREENSHOT_DIR");
-    std::filesystem::path p = dir ? dir : ".";
-    std::filesystem::create_directories(p);
-    return p;
-}
-
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint32_t> pixels;  // RGB
-};
-
-Picture Load(const std::filesystem::path& png) {
-    Picture pic;
-    SDL_Surface* raw = IMG_Load(png.string().c_str());
-    if (!raw) return pic;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB888, 0);
-    SDL_FreeSurface(raw);
-    pic.w = s->w;
-    pic.h = s->h;
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) pic.pixels.push_back(row[x] & 0xFFFFFF);
-    }
-    SDL_FreeSurface(s);
-    return pic;
-}
+using test::HaveDisplay;
+using test::LoadPicture;
+using test::Picture;
+using test::ShotDir;
 
 // The pictures the screenshot test takes: a name and play's arguments. Add game
 // screens here as they land (title, main gate with the HUD, a Japanese dialog).
@@ -98,7 +68,7 @@ TEST(WindowTest, ScreenshotsAreNotBlankAndDiffer) {
         Application::OverrideSystemLanguage(shot.lang);
         ASSERT_EQ(RunPlay(options), 0) << shot.name;
         Application::ClearSystemLanguageOverride();
-        Picture pic = Load(png);
+        Picture pic = LoadPicture(png);
         ASSERT_EQ(pic.w, 360) << shot.name;
         ASSERT_EQ(pic.h, 640) << shot.name;
         std::set<uint32_t> colours(pic.pixels.begin(), pic.pixels.end());
