@@ -38,6 +38,11 @@ struct FieldInfo {
     bool reference = false;  // an object or component handle, or an array of them
     bool optional = false;   // a template may leave it unset
     std::string fallback;    // the path bound when a template leaves it unset
+    // An int field that holds a way out (a relay's target called by a clip, not a
+    // tap): the kind of way, empty for none, and how to read it from a component.
+    std::string exit_kind;
+    bool exit_converted = false;
+    std::function<int(const Component&)> read_int;
 };
 
 template <class F>
@@ -108,6 +113,8 @@ public:
             FieldCodec<F>::Assign(static_cast<T&>(c).*member, v, ctx);
         };
         f.reference = IsReferenceField<F>::value;
+        if constexpr (std::is_same_v<F, int>)
+            f.read_int = [member](const Component& c) { return static_cast<const T&>(c).*member; };
         info_.fields_.push_back(std::move(f));
         return *this;
     }
@@ -120,12 +127,19 @@ public:
     // Marks a registered method as a way out whose int argument is the target, so
     // the template checks see every exit. kind "direction" takes the tapped
     // object's name (left, right, up, down); "direction|elevator" is a direction
-    // on an arrow object and an elevator ride on anything else.
+    // on an arrow object and an elevator ride on anything else. An int field may be
+    // marked the same way: its value is the target (a relay's destination).
     TypeBuilder& exit(std::string_view method, std::string kind, bool converted = false) {
         for (auto& m : info_.methods_)
             if (m.name == method) {
                 m.exit_kind = std::move(kind);
                 m.exit_converted = converted;
+                return *this;
+            }
+        for (auto& f : info_.fields_)
+            if (f.name == method && f.read_int) {
+                f.exit_kind = std::move(kind);
+                f.exit_converted = converted;
                 return *this;
             }
         throw std::logic_error(info_.name_ + ": no method '" + std::string(method) + "' to mark");

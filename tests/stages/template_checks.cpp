@@ -79,6 +79,21 @@ void ReadTree(GameObject& root, StageFacts& f) {
         }
         for (auto* m : o.GetComponents<MiraiDoorController>())
             f.mirai_stage_ids.emplace_back(m->stage_id, Where(path));
+        // Relays whose target is a field (a telepod's destination), called by clips.
+        for (const auto& c : o.components()) {
+            const TypeInfo* type = c->type();
+            if (!type) continue;
+            for (const auto& field : type->fields()) {
+                if (field.exit_kind.empty() || !field.read_int) continue;
+                const int to = field.read_int(*c);
+                if (to <= 0) {
+                    f.problems.push_back(f.file + ": " + Where(path) + ": " + std::string(c->typeName()) + "." +
+                                         field.name + " is a way out and needs a target id");
+                    continue;
+                }
+                f.exits.push_back({field.exit_kind, to, field.exit_converted, Where(path)});
+            }
+        }
     });
     VisitWithPath(root, "", [&](GameObject& o, const std::string& path) {
         for (auto* tap : o.GetComponents<TapHandler>()) {
