@@ -68,6 +68,14 @@ const std::vector<Room> kThirdFloor = {
     {29, "3f_central_sink", {"set central_shaft_pos 2", "give 13"}, {}},
 };
 
+// The walkway has no state of its own: solved, a key from the floor is carried through.
+const std::vector<Room> kFourthFloor = {
+    {31, "4f_central", {"set central_shaft_pos 1"}, {}},
+    {32, "4f_east_telepod", {"set telepod_server_connect true", "set telepod_marker_4f 3"}, {"wait 0.6"}},
+    {33, "4f_east_outside", {"give 14"}, {}},
+    {34, "4f_laser_blade", {"set blade_pedestal_release true", "set use_laser_blade true"}, {}},
+};
+
 const std::vector<Room> kFifthFloor = {
     {41, "5f_central", {"set central_ladder_pos 2"}, {}},
     {42, "5f_dental_room", {"set tooth_yanked true", "set release_dental_chair true", "set battery_location 1"}, {}},
@@ -153,6 +161,11 @@ TEST(WindowRoomsTest, EverySecondFloorRoomIsDrawnAsItStartsAndSolved) {
 TEST(WindowRoomsTest, EveryThirdFloorRoomIsDrawnAsItStartsAndSolved) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     CheckFloor(kThirdFloor);
+}
+
+TEST(WindowRoomsTest, EveryFourthFloorRoomIsDrawnAsItStartsAndSolved) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    CheckFloor(kFourthFloor);
 }
 
 TEST(WindowRoomsTest, EveryFifthFloorRoomIsDrawnAsItStartsAndSolved) {
