@@ -31,8 +31,8 @@ struct StageFacts {
 };
 
 // Builds the template inactive (no hook runs) and reads its controller and exits.
-// Exits are the arrow groups' targets and the taps whose method is marked as an
-// exit in the registry.
+// Exits are the arrow groups' targets, the taps whose method is marked as an exit
+// in the registry and the int fields marked so (a telepod relay's destination).
 StageFacts ReadStage(const Template& t);
 StageFacts ReadStageFile(const std::filesystem::path& file);
 
