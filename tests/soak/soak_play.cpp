@@ -27,8 +27,11 @@
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/object.h"
 #include "engine/random.h"
+#include "engine/scene.h"
 #include "engine/store.h"
+#include "ui/ui_controller.h"
 
 namespace vemra {
 namespace {
@@ -229,14 +232,18 @@ private:
                 if (item >= static_cast<int>(items.size()) || items[static_cast<size_t>(item)].get<int>() != 1)
                     return Fail(action, "item " + std::to_string(item) + " is held but the record says otherwise");
         }
-        std::vector<std::string> windows;
-        if (now.contains("windows"))
-            for (const auto& w : now["windows"]) {
-                std::string tag = w.get<std::string>();
-                if (std::find(windows.begin(), windows.end(), tag) != windows.end())
-                    return Fail(action, "window " + tag + " is open twice");
-                windows.push_back(tag);
-            }
+        // One window of a kind in one place: the menu may open over a room's notice,
+        // and its own confirmation shares that notice's tag, but the same kind twice
+        // under one parent is a window opened twice.
+        std::set<std::pair<std::string, const GameObject*>> windows;
+        std::string twice;
+        SceneManager::activeScene().Visit([&](GameObject& o) {
+            if (!o.activeInHierarchy() || o.isDestroyPending()) return;
+            const auto& tags = UIController::kWindowTags;
+            if (std::find(std::begin(tags), std::end(tags), o.tag()) == std::end(tags)) return;
+            if (!windows.insert({o.tag(), o.parent()}).second) twice = o.tag();
+        });
+        if (!twice.empty()) return Fail(action, "window " + twice + " is open twice");
         if (!now.value("transition", false)) {
             transition_actions_ = 0;
             if (!HasRoom(now))
