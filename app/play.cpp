@@ -140,7 +140,18 @@ bool PlaySession::Render(const std::string* screenshot) {
     int vsync = Application::vSyncCount() > 0 ? 1 : 0;
     if (vsync != vsync_) window_->SetVSync(vsync != 0);
     vsync_ = vsync;
-    window_->Draw(BuildRenderList(engine_->scene(), render_));
+    RenderList list = BuildRenderList(engine_->scene(), render_);
+    // The picture on screen is this one already: drawing it again would only
+    // burn time, so the frame waits its turn instead.
+    const bool redraw = window_->TakeRedrawNeeded();
+    if (!screenshot && !redraw && list == shown_) {
+        times_.draw_ms = MsSince(t0);
+        times_.present_ms = 0;
+        std::this_thread::sleep_until(shown_at_ + std::chrono::microseconds(16'667));
+        shown_at_ = Clock::now();
+        return true;
+    }
+    window_->Draw(list);
     bool ok = true;
     if (screenshot) {
         std::string error;
@@ -151,6 +162,8 @@ bool PlaySession::Render(const std::string* screenshot) {
     auto t1 = Clock::now();
     window_->Present();
     times_.present_ms = MsSince(t1);
+    shown_ = std::move(list);
+    shown_at_ = Clock::now();
     return ok;
 }
 

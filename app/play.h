@@ -1,6 +1,7 @@
 #pragma once
 // `vemra play`: the game in a window, with screenshots, a script played first,
 // and frame statistics.
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,8 @@ private:
     Times times_;
     int vsync_ = -1;
     double first_frame_ms_ = 0;
+    RenderList shown_;  // what the window shows now
+    std::chrono::steady_clock::time_point shown_at_;
     RenderOptions render_;  // the game's word lookup for "@key" sprite labels and its language
 };
 

@@ -158,6 +158,7 @@ private:
         item.flipY = item.flipY != sr.flipY;
         item.color = sr.color;
         item.sprite = sr.sprite;
+        if (sr.sprite->texture) item.textureVersion = sr.sprite->texture->version();
         if (!sr.sprite->label.empty()) item.label = ResolveLabel(sr.sprite->label, options_);
         world_orders_.push_back(sr.sortingOrder);
         world_items_.push_back(std::move(item));
@@ -206,6 +207,7 @@ private:
         Place(o, BoxOf(o, img.sprite), ui_, item);
         item.color = color;
         item.sprite = img.sprite;
+        if (img.sprite && img.sprite->texture) item.textureVersion = img.sprite->texture->version();
         item.fillAmount = std::min(img.fillAmount, 1.0f);
         if (img.sprite && !img.sprite->label.empty())
             item.label = ResolveLabel(img.sprite->label, options_);

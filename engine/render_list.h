@@ -3,6 +3,7 @@
 // main camera by sorting order, then the canvases by sorting order with their
 // widgets in tree order. Everything is in screen units (Screen's size, origin
 // bottom-left, y up), so a backend only scales and draws; no backend code here.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,12 +39,18 @@ struct DrawItem {
     TextAlign alignment = TextAlign::Center;
 
     const GameObject* object = nullptr;  // where it came from (tests, debugging)
+    std::uint64_t textureVersion = 0;    // of the sprite's code-made pixels when listed
+
+    bool operator==(const DrawItem&) const = default;
 };
 
 struct RenderList {
     Color clearColor = Color::Black();
     std::vector<DrawItem> items;
     std::string language;  // of the texts and labels ("en", "ja"; empty: unknown), for line breaking
+
+    // The same picture: a window showing one need not draw the other.
+    bool operator==(const RenderList&) const = default;
 };
 
 // Supplies the words of "@key" sprite labels in the current language.

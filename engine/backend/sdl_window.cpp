@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "engine/backend/sdl_renderer.h"
 #include "engine/components.h"
@@ -39,6 +40,7 @@ struct SdlWindow::Impl {
     bool minimised = false;
     bool background = false;
     bool fullscreen = false;
+    bool redraw = true;  // what the window shows may be gone
     // The pointer that is down: the mouse, or one finger; others are ignored.
     enum class Source { None, Mouse, Finger };
     Source down = Source::None;
@@ -173,6 +175,8 @@ void SdlWindow::SetVSync(bool on) { SDL_RenderSetVSync(impl_->renderer, on ? 1 :
 
 void SdlWindow::WaitForEvent(int timeout_ms) { SDL_WaitEventTimeout(nullptr, timeout_ms); }
 
+bool SdlWindow::TakeRedrawNeeded() { return std::exchange(impl_->redraw, false); }
+
 void SdlWindow::PollEvents(Input& input) {
     Impl& m = *impl_;
     auto store = [&] {
@@ -226,6 +230,7 @@ void SdlWindow::PollEvents(Input& input) {
                 m.background = false;
                 break;
             case SDL_WINDOWEVENT:
+                m.redraw = true;
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE:
                         close();

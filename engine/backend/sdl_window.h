@@ -44,6 +44,9 @@ public:
     void PollEvents(Input& input);
     // Sleeps until an event arrives or timeout_ms pass (while paused).
     void WaitForEvent(int timeout_ms);
+    // True once after the window was shown, uncovered, resized or changed in any
+    // way that may have lost what it showed.
+    bool TakeRedrawNeeded();
     bool closeRequested() const;
     // Minimised, hidden, or the app in the background: the game does not run.
     bool paused() const;

@@ -177,5 +177,39 @@ TEST_F(RenderListTest, LabelsResolveThroughTheGamesCallback) {
     EXPECT_EQ(BuildRenderList(engine.scene()).items[0].label, "exit_sign");
 }
 
+// Orders far apart sort as near ones do, in tree order among equals.
+TEST_F(RenderListTest, FarApartOrdersSortTheSameWay) {
+    SpriteObject("top", 30000);
+    SpriteObject("bottom", -30000);
+    SpriteObject("middle", 0);
+    SpriteObject("bottom_later", -30000);
+    EXPECT_EQ(Names(BuildRenderList(engine.scene())),
+              (std::vector<std::string>{"bottom", "bottom_later", "middle", "top"}));
+}
+
+// A window skips drawing a list equal to the one it shows: every change of the
+// picture, code-made pixels included, must make the lists differ.
+TEST_F(RenderListTest, AnUnchangedSceneGivesTheSamePictureAndEveryChangeANewOne) {
+    GameObject* a = SpriteObject("a", 0);
+    GameObject* b = SpriteObject("b", 1);
+    auto pixels = std::make_shared<Texture>(4, 4);
+    auto drawn = std::make_shared<Sprite>(*MakeSprite({4, 4}));
+    drawn->texture = pixels;
+    b->GetComponent<SpriteRenderer>()->sprite = drawn;
+    const RenderList first = BuildRenderList(engine.scene());
+    engine.RunFrames(1);
+    EXPECT_EQ(BuildRenderList(engine.scene()), first);
+    pixels->SetPixel(1, 1, {0, 0, 0, 255});
+    pixels->Apply();
+    EXPECT_NE(BuildRenderList(engine.scene()), first);
+    const RenderList second = BuildRenderList(engine.scene());
+    a->SetLocalPosition({1, 0});
+    EXPECT_NE(BuildRenderList(engine.scene()), second);
+    a->SetLocalPosition({});
+    EXPECT_EQ(BuildRenderList(engine.scene()), second);
+    b->GetComponent<SpriteRenderer>()->color.a = 0.5f;
+    EXPECT_NE(BuildRenderList(engine.scene()), second);
+}
+
 }  // namespace
 }  // namespace vemra
