@@ -116,6 +116,35 @@ TEST_F(FourthFloorTest, PodPowerComesFromTheConnectorAndAFeedingServer) {
     }
 }
 
+// The 7F room switches its pod through SupplyPower when its connector is plugged
+// or pulled; the pod itself never looks again.
+TEST_F(FourthFloorTest, PowerSwitchedLaterTurnsTheStepAndButtonWithIt) {
+    Enter(63);
+    auto* pod = Comp<TelepodController>("base/telepod");
+    ASSERT_TRUE(pod);
+    EXPECT_FALSE(Shown("base/telepod/button"));
+    status().telepod_server_connect = true;  // the pod does not notice by itself
+    Wait(0.5f);
+    EXPECT_FALSE(Shown("base/telepod/button"));
+    pod->SupplyPower(true, false);
+    EXPECT_TRUE(Shown("base/telepod/button"));
+    EXPECT_TRUE(ColliderOn("base/telepod/step"));
+    Wait(0.05f);
+    EXPECT_EQ(TriggerState("base/telepod/step"), "Base Layer.on");
+    pod->SupplyPower(false, false);
+    EXPECT_FALSE(Shown("base/telepod/button"));
+    EXPECT_FALSE(ColliderOn("base/telepod/step"));
+    Wait(0.05f);
+    EXPECT_EQ(TriggerState("base/telepod/step"), "Base Layer.powering_down");
+    Wait(0.5f);
+    EXPECT_EQ(TriggerState("base/telepod/step"), "Base Layer.off");
+    EXPECT_FALSE(Shown("base/telepod/step/light"));
+    Tap("base/telepod/step");
+    Wait(2.4f);
+    EXPECT_EQ(status().current_stage_id, 63);
+    EXPECT_EQ(status().step_count, 1);
+}
+
 TEST_F(FourthFloorTest, EachButtonTapAdvancesItsPodsSymbol) {
     status().telepod_server_connect = true;
     struct Case {
