@@ -21,13 +21,17 @@ rows = []
 def row(name, value, baseline, ratio, goal):
     rows.append((name, value, baseline, ratio, goal))
 
+cpu_of = {}
+
 def run(cmd, env=None, cwd=None):
-    """Runs cmd; its output, wall seconds and peak resident memory in MB."""
+    """Runs cmd; its output, wall seconds and peak resident memory in MB (its CPU
+    seconds in cpu_of[cmd[0]])."""
     t0 = time.perf_counter()
     p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, cwd=cwd)
     out = p.stdout.read().decode(errors="replace")
     _, status, usage = os.wait4(p.pid, 0)
     p.returncode = os.waitstatus_to_exitcode(status)
+    cpu_of[cmd[0]] = usage.ru_utime + usage.ru_stime
     return out, time.perf_counter() - t0, usage.ru_maxrss / 1024
 
 def median_ratio(pairs_):
@@ -48,11 +52,12 @@ except FileNotFoundError:
     display = ""
 if display:
     env = dict(os.environ, DISPLAY=":" + display)
-    starts, mems = [], []
+    starts, mems, cpus = [], [], []
     for i in range(pairs):
         store = f"{tmp}/play{i}.db"
         game, _, game_mb = run([vemra, "play", "--stats", "--store", store], env=env)
         base, _, base_mb = run([bare, "--stats"], env=env)
+        cpus.append((cpu_of[vemra], cpu_of[bare]))
         g = re.search(r"startup: ([\d.]+) ms", game)
         b = re.search(r"startup: ([\d.]+) ms", base)
         if g and b:
@@ -64,6 +69,8 @@ if display:
             f"{statistics.median(s[1] for s in starts):.0f} ms bare SDL2", median_ratio(starts), "<= 1.3x")
         row("peak memory (title, 600 frames)", f"{statistics.median(m[0] for m in mems):.1f} MB",
             f"{statistics.median(m[1] for m in mems):.1f} MB bare SDL2", median_ratio(mems), "<= 1.3x")
+        row("CPU for start-up and 600 frames of the still title", f"{statistics.median(c[0] for c in cpus):.2f} s",
+            f"{statistics.median(c[1] for c in cpus):.2f} s bare SDL2", median_ratio(cpus), "<= 1x")
 else:
     print("(no Xvfb: cold start and memory left out)", file=sys.stderr)
 
