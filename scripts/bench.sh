@@ -99,7 +99,10 @@ row("shared libraries of `vemra run` and `save`", f"{len(headless)}", f"{len(win
 out_file = f"{tmp}/bench.json"
 subprocess.run([bench, "--benchmark_filter=PhysicsStep|BareBox2dStep|SceneBuild|IdleFrame|DrawList|"
                 "StageTemplate|BareParse|SaveCommit|BareUpsert|PlaythroughTick",
-                f"--benchmark_repetitions={2 if quick else 5}", "--benchmark_report_aggregates_only=true",
+                # Repeats interleaved at random, so a figure and its baseline share
+                # whatever else the machine is doing.
+                f"--benchmark_repetitions={2 if quick else 5}", "--benchmark_enable_random_interleaving=true",
+                "--benchmark_report_aggregates_only=true",
                 f"--benchmark_out={out_file}", "--benchmark_out_format=json"],
                stdout=subprocess.DEVNULL, check=True)
 med = {}
