@@ -84,6 +84,13 @@ const std::vector<Room> kFifthFloor = {
     {46, "5f_outside_cross", {"set ev_connect_to_rooftop true"}, {}},
 };
 
+const std::vector<Room> kSixthFloor = {
+    {51, "6f_central", {"set remove_ladder_lock true", "set central_ladder_pos 2"}, {}},
+    {52, "6f_scissors_wall", {"set scissors_fall_pos 2", "set ball_item_pos 2"}, {}},
+    {53, "6f_central_east", {"set red_battery_pos 1"}, {}},
+    {54, "6f_press_machine", {"set battery_location 3", "set battery_charge_level 10", "set set_press_base 11"}, {}},
+};
+
 // Takes one picture of the room in a fresh game, with the HUD over it.
 std::filesystem::path Shoot(const Room& room, bool solved, SystemLanguage lang) {
     const std::string name = std::string(room.name) + (solved ? "_solved" : "_start") +
@@ -171,6 +178,11 @@ TEST(WindowRoomsTest, EveryFourthFloorRoomIsDrawnAsItStartsAndSolved) {
 TEST(WindowRoomsTest, EveryFifthFloorRoomIsDrawnAsItStartsAndSolved) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     CheckFloor(kFifthFloor);
+}
+
+TEST(WindowRoomsTest, EverySixthFloorRoomIsDrawnAsItStartsAndSolved) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    CheckFloor(kSixthFloor);
 }
 
 // Each floor adds its table above and one test here.
