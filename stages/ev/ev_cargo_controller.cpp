@@ -1,0 +1,7 @@
+#include "stages/ev/ev_cargo_controller.h"
+
+namespace vemra {
+
+VEMRA_REGISTER(ev_cargo_controller) {}
+
+}  // namespace vemra
