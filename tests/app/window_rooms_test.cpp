@@ -84,6 +84,15 @@ const std::vector<Room> kFifthFloor = {
     {46, "5f_outside_cross", {"set ev_connect_to_rooftop true"}, {}},
 };
 
+// The elevator's halls, one template: solved, the car freed and standing there.
+const std::vector<Room> kElevator = {
+    {15, "ev_2f", {"set enable_ev_cargo true", "set ev_level 2"}, {}},
+    {35, "ev_4f", {"set enable_ev_cargo true"}, {}},
+    {45, "ev_5f", {"set enable_ev_cargo true", "set ev_level 5", "set ev_connect_to_rooftop true"}, {}},
+    {55, "ev_6f", {"set enable_ev_cargo true", "set ev_level 6"}, {}},
+    {85, "ev_roof", {"set enable_ev_cargo true", "set ev_level 9"}, {}},
+};
+
 const std::vector<Room> kSixthFloor = {
     {51, "6f_central", {"set remove_ladder_lock true", "set central_ladder_pos 2"}, {}},
     {52, "6f_scissors_wall", {"set scissors_fall_pos 2", "set ball_item_pos 2"}, {}},
@@ -178,6 +187,11 @@ TEST(WindowRoomsTest, EveryFourthFloorRoomIsDrawnAsItStartsAndSolved) {
 TEST(WindowRoomsTest, EveryFifthFloorRoomIsDrawnAsItStartsAndSolved) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     CheckFloor(kFifthFloor);
+}
+
+TEST(WindowRoomsTest, EveryElevatorHallIsDrawnAsItStartsAndSolved) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    CheckFloor(kElevator);
 }
 
 TEST(WindowRoomsTest, EverySixthFloorRoomIsDrawnAsItStartsAndSolved) {
