@@ -62,6 +62,7 @@ bool ev_west_controller::HallOf(int stage_id, int& level, Vec2& view) const {
 
 void ev_west_controller::_Start() {
     const UserStatus& s = Status();
+    if (GameObject* car = goCargo.get()) car_place_ = car->position();
     int level = 0;
     Vec2 view;
     bool car_here = false;
@@ -80,9 +81,24 @@ void ev_west_controller::_Destroy() { StopCar(); }
 
 void ev_west_controller::OnDisable() { StopCar(); }
 
+void ev_west_controller::OnEnable() {
+    if (!interrupted_) return;
+    interrupted_ = false;
+    if (GameObject* fg = goFg.get(); fg && current_destination_set_) fg->SetPosition(current_destination);
+    current_destination_set_ = false;
+    if (GameObject* car = goCargo.get()) car->SetPosition(car_place_);
+    FinishMove();
+}
+
 void ev_west_controller::StopCar() {
     KillTweens(goCargo);
+    if (calling_) {
+        calling_ = false;
+        interrupted_ = true;
+    }
     if (!moving_) return;
+    interrupted_ = true;
+    current_destination_set_ = true;
     // Left mid-ride (a door, a load): the record already holds the new hall, so
     // only the strip and the motor's sound are left to stop.
     strip_move_.Kill();
@@ -143,11 +159,15 @@ void ev_west_controller::CallCargo() {
     }
     GameObject* car = goCargo.get();
     if (!car) return;
-    const Vec2 place = car->position();
+    const Vec2 place = car_place_;
+    calling_ = true;
     car->SetPosition({place.x, place.y + from});
     car->SetActive(true);
     Tweens::Move(goCargo, place, EV_MOVE_SPEED_QUAD).SetEase(Ease::Linear).OnComplete([self = Handle<ev_west_controller>(this)] {
-        if (ev_west_controller* room = self.get()) room->SetupButtons();
+        if (ev_west_controller* room = self.get()) {
+            room->calling_ = false;
+            room->SetupButtons();
+        }
     });
 }
 

@@ -68,6 +68,7 @@ protected:
     void _Start() override;
     void _Destroy() override;
     void OnDisable() override;
+    void OnEnable() override;
 
 private:
     // The hall of a stage id: its level and view position; false for no hall.
@@ -81,6 +82,12 @@ private:
 
     SequenceRef strip_move_;
     bool moving_ = false;
+    bool calling_ = false;
+    Vec2 car_place_;
+    // A move or call cut short by the room being switched off, finished when it
+    // is switched on again.
+    bool interrupted_ = false;
+    bool current_destination_set_ = false;
 };
 
 }  // namespace vemra

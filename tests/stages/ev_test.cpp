@@ -326,6 +326,31 @@ TEST_F(ElevatorTest, AQuickLoadMidRideRebuildsTheSavedHall) {
     }
 }
 
+TEST_F(ElevatorTest, ARoomSwitchedOffMidRideOrMidCallFinishesWhenSwitchedOn) {
+    Fresh(35, 4, true);
+    Tap("base/cargo/up");
+    Wait(0.5f);
+    GameObject* hall = stage();
+    hall->SetActive(false);
+    Wait(2.0f);
+    EXPECT_FALSE(MoveLoop()->IsLoopPlaying());
+    hall->SetActive(true);
+    engine.RunFrames(1);
+    ExpectStripAt(kView6F);
+    EXPECT_EQ(Buttons(), "d");
+    EXPECT_EQ(Hurry(), "");
+
+    Fresh(15, 4, true);
+    Wait(0.3f);
+    hall = stage();
+    hall->SetActive(false);
+    Wait(1.0f);
+    hall->SetActive(true);
+    engine.RunFrames(1);
+    EXPECT_NEAR(Obj("base/cargo")->position().y, 0, 0.01f);
+    EXPECT_EQ(Buttons(), "u");
+}
+
 TEST_F(ElevatorTest, AMiraiDoorClosesBehindAPlayerFromItsPairedRoom) {
     struct Case {
         int from, hall;
