@@ -129,6 +129,8 @@ TEST_F(SixthFloorTest, TheLeverPressesOnlyWithChargeAndALumpOnTheBase) {
         status().battery_charge_level = c.charge;
         status().set_press_base = c.base;
         Enter(54);
+        EXPECT_EQ(Shown("base/press_base/amalgam"), c.base == Config::PRESS_BASE_AMALGAM);
+        EXPECT_EQ(Shown("base/press_base/gold"), c.base == Config::PRESS_BASE_GOLD);
         Tap("base/lever");
         EXPECT_EQ(status().set_press_base, c.base_after);
         EXPECT_EQ(status().battery_charge_level, c.charge_after);
@@ -136,6 +138,10 @@ TEST_F(SixthFloorTest, TheLeverPressesOnlyWithChargeAndALumpOnTheBase) {
         EXPECT_EQ(TriggerState("base/lever"), "Base Layer.pull");
         EXPECT_EQ(LampSprite() == Led(BatteryIndicatorController::LED_ALERT), c.alert);
         EXPECT_EQ(TriggerState("base/head") == "Base Layer.press_machine_down", c.base_after != c.base);
+        if (c.base_after == c.base) continue;
+        Wait(3);  // the lump comes out as its key
+        EXPECT_EQ(Shown("base/press_base/agatsuma_key"), c.base_after == Config::PRESS_BASE_IRON_KEY);
+        EXPECT_EQ(Shown("base/press_base/golden_key"), c.base_after == Config::PRESS_BASE_GOLD_KEY);
     }
 }
 
