@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <memory>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/play.h"
+#include "app/runner.h"
 #include "core/user_profile.h"
 #include "engine/application.h"
 #include "engine/store.h"
@@ -100,66 +102,81 @@ const std::vector<Room> kSixthFloor = {
     {54, "6f_press_machine", {"set battery_location 3", "set battery_charge_level 10", "set set_press_base 11"}, {}},
 };
 
-// Takes one picture of the room in a fresh game, with the HUD over it.
-std::filesystem::path Shoot(const Room& room, bool solved, SystemLanguage lang) {
-    const std::string name = std::string(room.name) + (solved ? "_solved" : "_start") +
-                             (lang == SystemLanguage::Japanese ? "_ja" : "_en");
-    const auto dir = test::ShotDir("rooms");
-    const auto script = dir / (name + ".vr");
-    {
-        std::ofstream out(script);
-        // Past the first step: the main gate shows the tutorial only on a new game's
-        // first entry.
-        out << "new\nwait 0.5\nclose\nwait 0.3\nset step_count 1\n";
-        if (solved)
-            for (const auto& c : room.solved) out << c << "\n";
-        out << "goto " << room.id << "\nwait 0.5\n";
-        if (solved)
-            for (const auto& c : room.after) out << c << "\n";
+// One window in one language, driven by runner lines; pictures are drawn on
+// demand, so no shot waits for real time and the window opens once a floor.
+class Camera {
+public:
+    explicit Camera(SystemLanguage lang) : lang_(lang) {
+        KeyValueStore::OpenInMemory();
+        UserProfile::ResetInstance();
+        Application::OverrideSystemLanguage(lang);
+        PlayOptions options;
+        options.width = 360;
+        options.height = 640;
+        session_ = std::make_unique<PlaySession>(options);
+        std::string error;
+        EXPECT_TRUE(session_->Open(error)) << error;
+        runner_ = std::make_unique<Runner>(session_->engine(), out_, err_);
     }
-    const auto png = dir / (name + ".png");
-    std::filesystem::remove(png);
-    PlayOptions options;
-    std::string error;
-    EXPECT_TRUE(ParsePlayArgs({"--script", script.string(), "--after", "0.05", "--size", "360x640", "--screenshot",
-                               png.string()},
-                              options, error))
-        << error;
-    KeyValueStore::OpenInMemory();
-    UserProfile::ResetInstance();
-    Application::OverrideSystemLanguage(lang);
-    EXPECT_EQ(RunPlay(options), 0) << name;
-    Application::ClearSystemLanguageOverride();
-    return png;
-}
+    ~Camera() { Application::ClearSystemLanguageOverride(); }
 
-// A virtual display busy with other windows now and then hands back an empty
-// first picture; one more try tells that from a room that draws nothing.
-std::vector<uint32_t> Picture(const Room& room, bool solved, SystemLanguage lang) {
-    auto pixels = Pixels(Shoot(room, solved, lang));
-    if (pixels.empty() || std::set<uint32_t>(pixels.begin(), pixels.end()).size() < 2)
-        pixels = Pixels(Shoot(room, solved, lang));
-    return pixels;
-}
+    void Run(const std::string& line) {
+        if (session_->closed()) return;
+        EXPECT_EQ(runner_->RunLine(line, "rooms"), kRunOk) << line << "\n" << err_.str();
+    }
+    // A new game past its first step (the main gate shows the tutorial only on a
+    // new game's first entry).
+    void NewGame() {
+        for (const char* line : {"title", "new", "wait 0.5", "close", "wait 0.3", "set step_count 1"}) Run(line);
+    }
+    std::vector<uint32_t> Shot(const Room& room, bool solved) {
+        const std::string name = std::string(room.name) + (solved ? "_solved" : "_start") +
+                                 (lang_ == SystemLanguage::Japanese ? "_ja" : "_en");
+        const auto png = test::ShotDir("rooms") / (name + ".png");
+        std::filesystem::remove(png);
+        const std::string file = png.string();
+        EXPECT_TRUE(!session_->closed() && session_->Render(&file)) << name;
+        return Pixels(png);
+    }
+
+private:
+    SystemLanguage lang_;
+    std::unique_ptr<PlaySession> session_;
+    std::ostringstream out_, err_;
+    std::unique_ptr<Runner> runner_;
+};
 
 // Each room not blank, its solved state unlike its start, and unlike every other
-// room of the floor, in both languages.
+// room of the floor, in both languages. The starts share one new game; each
+// solved state has a new game of its own, so no room's solution leaks into another.
 void CheckFloor(const std::vector<Room>& rooms) {
     for (SystemLanguage lang : {SystemLanguage::English, SystemLanguage::Japanese}) {
+        Camera camera(lang);
+        camera.NewGame();
         std::vector<std::vector<uint32_t>> starts;
         for (const Room& room : rooms) {
+            camera.Run("goto " + std::to_string(room.id));
+            camera.Run("wait 0.5");
+            starts.push_back(camera.Shot(room, false));
+        }
+        for (std::size_t r = 0; r < rooms.size(); ++r) {
+            const Room& room = rooms[r];
             SCOPED_TRACE(room.name);
-            const auto start = Picture(room, false, lang);
-            const auto solved = Picture(room, true, lang);
+            camera.NewGame();
+            for (const auto& line : room.solved) camera.Run(line);
+            camera.Run("goto " + std::to_string(room.id));
+            camera.Run("wait 0.5");
+            for (const auto& line : room.after) camera.Run(line);
+            const auto solved = camera.Shot(room, true);
+            const auto& start = starts[r];
             ASSERT_EQ(start.size(), 360u * 640u);
             ASSERT_EQ(solved.size(), start.size());
             // Drawn art with shading and edges has hundreds of colours; a blank or
             // flat window has a handful.
             EXPECT_GT(std::set<uint32_t>(start.begin(), start.end()).size(), 200u);
             EXPECT_GT(Differ(start, solved), 0.001) << "the solved state shows";  // a lamp is small
-            for (std::size_t other = 0; other < starts.size(); ++other)
+            for (std::size_t other = 0; other < r; ++other)
                 EXPECT_GT(Differ(start, starts[other]), 0.1) << "unlike " << rooms[other].name;
-            starts.push_back(start);
         }
     }
 }
