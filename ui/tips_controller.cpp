@@ -53,13 +53,16 @@ bool InTable(int id) { return id >= 0 && id < Config::NUM_OF_TIPS; }
 // Clears along one arm until a pixel that is already clear; keep(x, y) says
 // whether the arm may still reach that pixel.
 template <class Keep>
-void ClearArm(Texture& mask, int x, int y, int dx, int dy, Keep keep) {
+bool ClearArm(Texture& mask, int x, int y, int dx, int dy, Keep keep) {
+    bool cleared = false;
     for (int k = 1; k <= TipsController::ARM_LENGTH; ++k) {
         int ax = x + dx * k, ay = y + dy * k;
         if (!keep(ax, ay)) break;
         if (mask.GetPixel(ax, ay).a == 0) break;
         mask.SetPixel(ax, ay, kCleared);
+        cleared = true;
     }
+    return cleared;
 }
 
 // How far a rub reaches from its centre: the brush's half width and an arm.
@@ -70,8 +73,8 @@ bool OnMask(const Texture& mask, Vec2 p) {
            p.y < static_cast<float>(mask.height());
 }
 
-void RubAt(Texture& mask, Vec2 p) {
-    if (OnMask(mask, p)) TipsController::Rub(mask, static_cast<int>(p.x), static_cast<int>(p.y));
+bool RubAt(Texture& mask, Vec2 p) {
+    return OnMask(mask, p) && TipsController::Rub(mask, static_cast<int>(p.x), static_cast<int>(p.y));
 }
 
 float Smoothstep(float a, float b, float x) {
@@ -85,12 +88,14 @@ uint8_t Shade(uint8_t c, float f) {
 
 }  // namespace
 
-void TipsController::RubAlong(Texture& mask, Vec2 from, Vec2 to) {
+bool TipsController::RubAlong(Texture& mask, Vec2 from, Vec2 to) {
     const Vec2 d = to - from;
     const float length = std::sqrt(d.x * d.x + d.y * d.y);
     const int steps = static_cast<int>(length / BRUSH_STEP);
-    for (int i = 1; i <= steps; ++i) RubAt(mask, from + d * (static_cast<float>(i) * BRUSH_STEP / length));
-    RubAt(mask, to);
+    bool cleared = false;
+    for (int i = 1; i <= steps; ++i)
+        cleared |= RubAt(mask, from + d * (static_cast<float>(i) * BRUSH_STEP / length));
+    return RubAt(mask, to) || cleared;
 }
 
 void TipsController::DrawShown(const Texture& mask, Texture& shown, Color32 base, int x0, int y0,
@@ -144,7 +149,8 @@ void TipsController::DrawShown(const Texture& mask, Texture& shown, Color32 base
         }
 }
 
-void TipsController::Rub(Texture& mask, int px, int py) {
+bool TipsController::Rub(Texture& mask, int px, int py) {
+    bool cleared = false;
     const int last_x = mask.width() - 1, last_y = mask.height() - 1;
     for (int j = 0; j < BRUSH_SIZE; ++j)
         for (int i = 0; i < BRUSH_SIZE; ++i) {
@@ -153,11 +159,12 @@ void TipsController::Rub(Texture& mask, int px, int py) {
             if (x < 0 || x > last_x || y < 0 || y > last_y) continue;
             // The arms' limits are not symmetric: the left arm never reaches
             // column 0, while the down arm reaches row 0.
-            ClearArm(mask, x, y, 0, -1, [](int, int ay) { return ay >= 0; });
-            ClearArm(mask, x, y, 0, 1, [last_y](int, int ay) { return ay <= last_y; });
-            ClearArm(mask, x, y, -1, 0, [](int ax, int) { return ax >= 1; });
-            ClearArm(mask, x, y, 1, 0, [last_x](int ax, int) { return ax <= last_x; });
+            cleared |= ClearArm(mask, x, y, 0, -1, [](int, int ay) { return ay >= 0; });
+            cleared |= ClearArm(mask, x, y, 0, 1, [last_y](int, int ay) { return ay <= last_y; });
+            cleared |= ClearArm(mask, x, y, -1, 0, [](int ax, int) { return ax >= 1; });
+            cleared |= ClearArm(mask, x, y, 1, 0, [last_x](int ax, int) { return ax <= last_x; });
         }
+    return cleared;
 }
 
 int TipsController::ClearedPixels(const Texture& mask) {
@@ -241,13 +248,12 @@ void TipsController::Update() {
         // only where the pointer is now is rubbed.
         const bool held = Input::Get().pointerHeld();
         const Vec2 from = held && dragging_ ? last_ : p;
-        if (from.x != p.x || from.y != p.y)
-            RubAlong(*texBlocks, from, p);
-        else
-            RubAt(*texBlocks, p);
+        const bool cleared = from.x != p.x || from.y != p.y ? RubAlong(*texBlocks, from, p) : RubAt(*texBlocks, p);
         dragging_ = held;
         last_ = p;
-        if (texShown && (OnMask(*texBlocks, from) || OnMask(*texBlocks, p) || held)) {
+        // Most frames rub where the mask is already clear; then nothing is redrawn.
+        if (!cleared) return;
+        if (texShown) {
             const int x0 = static_cast<int>(std::floor(std::min(from.x, p.x))) - kReach - 1;
             const int y0 = static_cast<int>(std::floor(std::min(from.y, p.y))) - kReach - 1;
             const int x1 = static_cast<int>(std::ceil(std::max(from.x, p.x))) + kReach + 1;
@@ -255,8 +261,8 @@ void TipsController::Update() {
             DrawShown(*texBlocks, *texShown, MaskColor(), x0, y0, x1, y1);
             texShown->Apply();
         }
+        texBlocks->Apply();
     }
-    texBlocks->Apply();
 }
 
 void TipsController::OnDisable() {

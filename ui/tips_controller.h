@@ -42,12 +42,13 @@ public:
     void ShowTips(int tips_id);
     void OnClickClose();
 
-    // One rub at mask pixel (px, py): every brush cell clears its four arms.
-    static void Rub(Texture& mask, int px, int py);
+    // One rub at mask pixel (px, py): every brush cell clears its four arms. True
+    // when a pixel was cleared.
+    static bool Rub(Texture& mask, int px, int py);
     // The rubs of a pointer dragged from (x0, y0) to (x1, y1) in mask pixels: one
     // every BRUSH_STEP pixels along the way, so a fast swipe leaves no gaps, and
     // one at the end. Points off the mask are skipped.
-    static void RubAlong(Texture& mask, Vec2 from, Vec2 to);
+    static bool RubAlong(Texture& mask, Vec2 from, Vec2 to);
     static constexpr float BRUSH_STEP = 2.0f;
     // Redraws the shown mask over the mask pixels x0..x1, y0..y1 (inclusive).
     static void DrawShown(const Texture& mask, Texture& shown, Color32 base, int x0, int y0, int x1,
