@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -87,8 +88,7 @@ struct BareDrop {
 };
 
 template <class Drop>
-void StepDrops(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
+void StepDrops(benchmark::State& state, int n) {
     std::unique_ptr<Drop> drop;
     int steps = kStepsPerDrop;
     for (auto _ : state) {
@@ -107,10 +107,20 @@ void StepDrops(benchmark::State& state) {
     }
 }
 
-void BM_PhysicsStep(benchmark::State& state) { StepDrops<EngineDrop>(state); }
-void BM_BareBox2dStep(benchmark::State& state) { StepDrops<BareDrop>(state); }
-BENCHMARK(BM_PhysicsStep)->Arg(10)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareBox2dStep)->Arg(10)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// Whole drops only, the same number on both sides: a run cut short would time
+// only the falling, the costliest part, and the two sides would not compare.
+const bool kRegistered = [] {
+    for (int n : {10, 100, 1000, 3000, 10000}) {
+        const auto iterations = static_cast<benchmark::IterationCount>(kStepsPerDrop * std::max(1, 20000 / n));
+        benchmark::RegisterBenchmark(("BM_PhysicsStep/" + std::to_string(n)).c_str(),
+                                     [n](benchmark::State& s) { StepDrops<EngineDrop>(s, n); })
+            ->Iterations(iterations)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_BareBox2dStep/" + std::to_string(n)).c_str(),
+                                     [n](benchmark::State& s) { StepDrops<BareDrop>(s, n); })
+            ->Iterations(iterations)->Unit(benchmark::kMicrosecond);
+    }
+    return true;
+}();
 
 }  // namespace
 }  // namespace vemra

@@ -418,12 +418,12 @@ struct PhysicsWorld::Impl : b2ContactListener {
     void Step() {
         Resolve();
         Prune();
-        for (auto& b : bodies)
-            if (b->rb) SyncBody(*b);
+        // Shapes sit relative to their objects, not to where the bodies were, so
+        // colliders go first and each body is visited once.
         for (auto& c : colliders)
             if (c->col) SyncCollider(*c);
         for (auto& b : bodies)
-            if (b->rb) SyncMass(*b), ApplyPending(*b);
+            if (b->rb) SyncBody(*b), SyncMass(*b), ApplyPending(*b);
         world.Step(PhysicsWorld::kFixedStep, 8, 3);
         for (auto& b : bodies)
             if (b->rb) WriteBack(*b);

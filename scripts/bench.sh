@@ -108,14 +108,15 @@ subprocess.run([bench, "--benchmark_filter=PhysicsStep|BareBox2dStep|SceneBuild|
 med = {}
 for b in json.load(open(out_file))["benchmarks"]:
     if b.get("aggregate_name") == "median":
-        med[b["run_name"]] = b
+        # A fixed iteration count is part of the run's name; the figure is the same.
+        med[re.sub(r"/iterations:\d+$", "", b["run_name"])] = b
 
 def us(name):
     b = med[name]
     scale = {"ns": 1e-3, "us": 1, "ms": 1e3}[b["time_unit"]]
     return b["real_time"] * scale
 
-tick = med["BM_PlaythroughTick/iterations:3"]
+tick = med["BM_PlaythroughTick"]
 row("p99 logic tick, headless playthrough with random taps", f"{tick['p99_ms']:.3f} ms", "16.67 ms frame",
     tick["p99_ms"] / 16.667, "<= 0.5 %")
 row("one save commit (a new record)", f"{us('BM_SaveCommit'):.0f} us", f"{us('BM_BareUpsert'):.0f} us bare UPSERT",
