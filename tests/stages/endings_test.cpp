@@ -4,6 +4,8 @@
 #include <string>
 
 #include "story/credit_controllers.h"
+#include "story/end_list_controller.h"
+#include "ui/menu_controller.h"
 #include "tests/stages/room_fixture.h"
 #include "ui/game_end_controller.h"
 
@@ -61,6 +63,7 @@ struct RecordCase {
     const char* component;
     int ending;
     const char* fields;
+    const char* music;  // what starts with the roll
 };
 
 // A, D and E record when the roll starts: the ring is gone, the HUD's input free
@@ -68,9 +71,9 @@ struct RecordCase {
 // the roll (the profile read again from the store) still has the ending.
 TEST_F(EndingsTest, RollsThatEndTheGameRecordBeforeAnythingPlaysAndAQuitKeepsIt) {
     const RecordCase cases[] = {
-        {"CreditA_Controller", Config::END_TYPE_A, R"({"goCredit": ["credit/c0", "credit/c1"]})"},
-        {"CreditD_Controller", Config::END_TYPE_D, R"({"goLast": "last", "goKakoHead": "head"})"},
-        {"CreditE_Controller", Config::END_TYPE_E, R"({"goFade": "fade"})"},
+        {"CreditA_Controller", Config::END_TYPE_A, R"({"goCredit": ["credit/c0", "credit/c1"]})", nullptr},
+        {"CreditD_Controller", Config::END_TYPE_D, R"({"goLast": "last", "goKakoHead": "head"})", "bgm_04"},
+        {"CreditE_Controller", Config::END_TYPE_E, R"({"goFade": "fade"})", "bgm_05"},
     };
     for (const RecordCase& c : cases) {
         SCOPED_TRACE(c.component);
@@ -81,7 +84,11 @@ TEST_F(EndingsTest, RollsThatEndTheGameRecordBeforeAnythingPlaysAndAQuitKeepsIt)
         FillQuickRing();
         ui->InterceptInput(true);
 
+        const int music_before = c.music ? EffectsStarted(c.music) : 0;
         PlaceCredit(c.component, Json::parse(c.fields), 2);
+        if (c.music) {
+            EXPECT_EQ(EffectsStarted(c.music), music_before + 1);
+        }
         EXPECT_TRUE(UserProfile::Instance().list_quick_status.empty());
         EXPECT_FALSE(ui->IsMainIntercept());
         EXPECT_EQ(KeyValueStore::Instance().GetInt("ending_achievement_" + std::to_string(c.ending), 0), 1);
@@ -252,6 +259,59 @@ TEST_F(EndingsTest, CreditDLosesThreeGirlsSilentlyAndGoesToBlackBehindThePanel) 
     EXPECT_EQ(Comp<SpriteRenderer>("scene/last")->color.r, 1) << "still white before the black";
     Wait(CreditD_Controller::BLACK_DELAY - CreditD_Controller::LAST_FADE + CreditD_Controller::BLACK_TIME + 0.1f);
     for (const char* o : {"scene/last", "scene/head"}) EXPECT_EQ(Comp<SpriteRenderer>(o)->color, Color::Black()) << o;
+}
+
+// The panel at the end of a roll takes no tap while it appears; then one tap puts
+// back the stored game (not the one that just ended) and goes to the title.
+TEST_F(EndingsTest, ThePanelAfterARollReturnsToTheTitleWithTheStoredGame) {
+    engine.RegisterScene(Config::TITLE_SCENE_ID, "title", [](Scene& s) { s.CreateObject("title"); });
+    status().step_count = 8;
+    UserProfile::Instance().save_status(0);
+    status().step_count = 44;
+    Enter(kScene);
+    PlaceCredit("CreditE_Controller", Json::parse(R"({"goFade": "fade"})"));
+    Wait(CreditE_Controller::ROLL_TIME + 0.1f);
+    ASSERT_TRUE(PanelShown());
+    GameObject* screen = Panel()->Find("Screen");
+    test::Tap(engine, screen);
+    engine.RunFrames(1);
+    EXPECT_EQ(status().step_count, 44) << "still appearing";
+    Wait(1.6f);
+    test::Tap(engine, screen);
+    EXPECT_EQ(status().step_count, 8);
+    engine.RunFrames(1);
+    EXPECT_EQ(SceneManager::activeSceneIndex(), Config::TITLE_SCENE_ID);
+}
+
+// Endings reached one after another in one run are all kept, and the menu's list
+// marks those of A to D (E has no place in it).
+TEST_F(EndingsTest, EndingsReachedInOneRunAreAllKeptAndTheEndListMarksThem) {
+    AllRescued(false, 0);
+    Enter(kScene);
+    PlaceCredit("CreditE_Controller", Json::parse(R"({"goFade": "fade"})"));
+    Wait(CreditE_Controller::ROLL_TIME + 2);
+    Enter(kScene);
+    PlaceCredit("CreditD_Controller", Json::parse(R"({"goLast": "last", "goKakoHead": "head"})"));
+    Wait(CreditD_Controller::ROLL_TIME + 2);
+    const UserProfile& p = UserProfile::Instance();
+    EXPECT_TRUE(p.GetEndingAchievement(Config::END_TYPE_E));
+    EXPECT_TRUE(p.GetEndingAchievement(Config::END_TYPE_D));
+    EXPECT_TRUE(p.isCleared());
+
+    ui->goGameOver->SetActive(false);
+    ui->OnButtonMenu();
+    engine.RunFrames(2);
+    GameObject* menu = FindOpenWindow("menuinfo");
+    ASSERT_TRUE(menu);
+    menu->GetComponent<MenuController>()->OnClickEndList();
+    engine.RunFrames(2);
+    GameObject* list = FindOpenWindow("endlist");
+    ASSERT_TRUE(list);
+    auto* ctl = list->GetComponent<EndListController>();
+    for (int k = Config::END_TYPE_A; k <= Config::END_TYPE_D; ++k)
+        EXPECT_EQ(ctl->goTypeImages[static_cast<size_t>(k)]->activeSelf(), k == Config::END_TYPE_D) << k;
+    EXPECT_EQ(ctl->goTypeImages[Config::END_TYPE_D]->GetComponent<Image>()->sprite->name, "endlist/mark_4");
+    EXPECT_FALSE(ctl->goEmptyNote->activeSelf());
 }
 
 }  // namespace
