@@ -102,6 +102,16 @@ const std::vector<Room> kSixthFloor = {
     {54, "6f_press_machine", {"set battery_location 3", "set battery_charge_level 10", "set set_press_base 11"}, {}},
 };
 
+// A new game's west server already runs on the first tub: solved, the servers of
+// 7F and 8F joined through the lowered shaft and the cable run on.
+const std::vector<Room> kSeventhFloor = {
+    {61, "7f_central", {"set central_ladder_pos 2"}, {}},
+    {62, "7f_server_console", {"set install_medicine_data true", "set medicine_machine_progress 12"}, {}},
+    {63, "7f_west_corner", {"set telepod_server_connect true"}, {"wait 0.6"}},
+    {64, "7f_server_west", {"set central_shaft_pos 1", "set server_inter_connect true"}, {}},
+    {65, "7f_server_east", {"set central_shaft_pos 1", "set server_inter_connect true"}, {}},
+};
+
 // One window in one language, driven by runner lines; pictures are drawn on
 // demand, so no shot waits for real time and the window opens once a floor.
 class Camera {
@@ -214,6 +224,11 @@ TEST(WindowRoomsTest, EveryElevatorHallIsDrawnAsItStartsAndSolved) {
 TEST(WindowRoomsTest, EverySixthFloorRoomIsDrawnAsItStartsAndSolved) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     CheckFloor(kSixthFloor);
+}
+
+TEST(WindowRoomsTest, EverySeventhFloorRoomIsDrawnAsItStartsAndSolved) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    CheckFloor(kSeventhFloor);
 }
 
 // Each floor adds its table above and one test here.
