@@ -112,6 +112,22 @@ const std::vector<Room> kSeventhFloor = {
     {65, "7f_server_east", {"set central_shaft_pos 1", "set server_inter_connect true"}, {}},
 };
 
+// The roof pod and the rooms around it. Solved: the pod gone and its key on the
+// pad, the launch view fading out, the east room shaken by the crash with the
+// sheet taken, the shaft head's covers off, the sunken shaft from its other side,
+// the crash site with a K16 rider (no body).
+const std::vector<Room> kPod = {
+    {80, "9r_pod_room", {"set launched_pod true", "set central_shaft_pos 2", "set pod_ride_girl 2"}, {}},
+    {90, "9r_launch_view", {"set launched_pod true", "set central_shaft_pos 2"}, {"wait 0.9"}},
+    {86, "9r_east_room",
+     {"set launched_pod true", "set central_shaft_pos 2", "set pod_ride_girl 2", "set girl_rescued 2 true",
+      "set blackout_on_solarpanel 0"},
+     {}},
+    {88, "9r_shaft_head", {"set set_west_scissors true", "set set_east_chaincutter true"}, {}},
+    {91, "9r_sunken_shaft", {"set launched_pod true", "set central_shaft_pos 2"}, {"goto 92", "wait 0.5"}},
+    {93, "9r_crash_site", {"set launched_pod true", "set central_shaft_pos 2", "set pod_ride_girl 7", "set is_k16 true"}, {}},
+};
+
 // One window in one language, driven by runner lines; pictures are drawn on
 // demand, so no shot waits for real time and the window opens once a floor.
 class Camera {
@@ -229,6 +245,11 @@ TEST(WindowRoomsTest, EverySixthFloorRoomIsDrawnAsItStartsAndSolved) {
 TEST(WindowRoomsTest, EverySeventhFloorRoomIsDrawnAsItStartsAndSolved) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     CheckFloor(kSeventhFloor);
+}
+
+TEST(WindowRoomsTest, EveryPodRoomIsDrawnAsItStartsAndSolved) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    CheckFloor(kPod);
 }
 
 // Each floor adds its table above and one test here.
