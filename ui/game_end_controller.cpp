@@ -28,7 +28,11 @@ VEMRA_REGISTER(GameEndEvent) {
 void GameEndController::init(int nType) {
     GameObject* title = goTitle.get();
     Animator* anim = title ? title->GetComponent<Animator>() : nullptr;
+    Image* title_img = title ? title->GetComponent<Image>() : nullptr;
+    // The ending's title is laid over the panel's own, which game over shows.
+    if (title_img && !title_base_) title_base_ = title_img->sprite;
     if (nType < 1) {
+        if (title_img && title_base_) title_img->sprite = title_base_;
         if (anim) anim->SetTrigger("over");
         return;
     }
@@ -37,8 +41,7 @@ void GameEndController::init(int nType) {
             img->sprite = spTypeAlpha[static_cast<size_t>(nType)];
             img->color = Color::White();
         }
-    if (title && spTitleType)
-        if (auto* img = title->GetComponent<Image>()) img->sprite = spTitleType;
+    if (title_img && spTitleType) title_img->sprite = spTitleType;
     if (anim) anim->SetTrigger("type");
 }
 

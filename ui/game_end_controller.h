@@ -28,6 +28,9 @@ public:
 protected:
     void OnEnable() override { AttachHWButton(); }
     void OnDisable() override { DetachHWButton(); }
+
+private:
+    SpriteRef title_base_;
 };
 
 // On the panel's animated title: the appearance's last event lets the screen take

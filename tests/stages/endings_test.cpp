@@ -233,7 +233,7 @@ TEST_F(EndingsTest, CreditAShowsTheEndingPanelLongAfterItsLastCredit) {
     Wait(0.4f);
     ASSERT_TRUE(PanelShown());
     EXPECT_EQ(PanelState(), "Base Layer.type");
-    EXPECT_EQ(Panel()->Find("Type")->GetComponent<Image>()->sprite->name, "gameend/type_1");
+    EXPECT_EQ(Panel()->GetComponent<GameEndController>()->imgType.get()->sprite->name, "gameend/type_1");
 }
 
 TEST_F(EndingsTest, CreditDLosesThreeGirlsSilentlyAndGoesToBlackBehindThePanel) {
@@ -253,7 +253,7 @@ TEST_F(EndingsTest, CreditDLosesThreeGirlsSilentlyAndGoesToBlackBehindThePanel) 
     EXPECT_TRUE(Shown("scene/last"));
     ASSERT_TRUE(PanelShown()) << "at once";
     EXPECT_EQ(PanelState(), "Base Layer.type");
-    EXPECT_EQ(Panel()->Find("Type")->GetComponent<Image>()->sprite->name, "gameend/type_4");
+    EXPECT_EQ(Panel()->GetComponent<GameEndController>()->imgType.get()->sprite->name, "gameend/type_4");
     Wait(CreditD_Controller::LAST_FADE);
     EXPECT_NEAR(Comp<SpriteRenderer>("scene/last")->color.a, 1, 0.01f);
     EXPECT_EQ(Comp<SpriteRenderer>("scene/last")->color.r, 1) << "still white before the black";

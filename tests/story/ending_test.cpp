@@ -74,7 +74,7 @@ TEST_F(EndingTest, TheEndingIsRecordedBeforeThePanelShows) {
     ending->ShowEndType();
     engine.RunFrames(1);
     EXPECT_TRUE(panel->activeSelf());
-    EXPECT_EQ(panel->Find("Type")->GetComponent<Image>()->sprite->name, "gameend/type_3");
+    EXPECT_EQ(panel->GetComponent<GameEndController>()->imgType.get()->sprite->name, "gameend/type_3");
     EXPECT_EQ(panel->Find("Title")->GetComponent<Image>()->sprite->name, "gameend/title_type");
     EXPECT_TRUE(TitleAnimator()->IsInState("Base Layer.type"));
 }
@@ -85,7 +85,7 @@ TEST_F(EndingTest, GameOverShowsTheOverTitle) {
     engine.RunFrames(1);
     EXPECT_TRUE(TitleAnimator()->IsInState("Base Layer.over"));
     EXPECT_EQ(panel->Find("Title")->GetComponent<Image>()->sprite->name, "gameend/title_over");
-    EXPECT_FALSE(panel->Find("Type")->GetComponent<Image>()->sprite);
+    EXPECT_FALSE(panel->GetComponent<GameEndController>()->imgType.get()->sprite);
     EXPECT_TRUE(UserProfile::Instance().GetEndingAchievement(Config::END_TYPE_E));
 }
 
@@ -120,6 +120,32 @@ TEST_F(EndingTest, PanelRegistersWithTheHardwareButtonsWhileShown) {
     EXPECT_TRUE(ctl->is_attached);
     panel->SetActive(false);
     EXPECT_FALSE(ctl->is_attached);
+}
+
+// Game over ends on its title alone; an ending's form ends on THE END with that
+// ending's seal under it. Either way the screen takes a tap only at the end.
+TEST_F(EndingTest, EachFormOfThePanelEndsOnItsTitleAndOnlyAnEndingBringsItsSeal) {
+    auto* ctl = panel->GetComponent<GameEndController>();
+    Image* title = panel->Find("Title")->GetComponent<Image>();
+    Image* screen = panel->Find("Screen")->GetComponent<Image>();
+    for (int type : {Config::END_TYPE_A, Config::END_TYPE_E, Config::END_TYPE_D, Config::END_TYPE_B, Config::END_TYPE_C}) {
+        SCOPED_TRACE(type);
+        panel->SetActive(false);
+        screen->raycastTarget = false;
+        ui->ShowGameOver(type);
+        engine.RunSeconds(0.2);
+        EXPECT_LT(title->color.a, 1);
+        EXPECT_FALSE(screen->raycastTarget);
+        engine.RunSeconds(2);
+        EXPECT_FLOAT_EQ(title->color.a, 1);
+        EXPECT_EQ(title->sprite->name, type ? "gameend/title_type" : "gameend/title_over");
+        EXPECT_FLOAT_EQ(ctl->imgType->color.a, type ? 1 : 0);
+        if (type) {
+            EXPECT_EQ(ctl->imgType->sprite->name, "gameend/type_" + std::to_string(type));
+        }
+        EXPECT_EQ(title->gameObject().localPosition().y, 50) << "settled";
+        EXPECT_TRUE(screen->raycastTarget);
+    }
 }
 
 }  // namespace
