@@ -93,6 +93,7 @@ TEST_F(EndingsTest, RollsThatEndTheGameRecordBeforeAnythingPlaysAndAQuitKeepsIt)
         EXPECT_FALSE(ui->IsMainIntercept());
         EXPECT_EQ(KeyValueStore::Instance().GetInt("ending_achievement_" + std::to_string(c.ending), 0), 1);
         EXPECT_FALSE(UserProfile::Instance().IsReadyQuickLoad());
+        EXPECT_FALSE(ui->IsQuickLoadEnabled()) << "the freed header finds the ring gone";
         EXPECT_FALSE(PanelShown());
 
         Wait(4);
