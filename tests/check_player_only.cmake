@@ -1,0 +1,22 @@
+# A route script plays the game as a player does: it may only tap, choose, wait
+# and look. Anything that sets the record, gives items or jumps between stages
+# would prove nothing about the game being playable.
+set(allowed tap tap-handler select yes no ok close pick back wait frames continue new get expect dump log)
+file(STRINGS ${SCRIPT} lines)
+set(n 0)
+set(bad "")
+foreach(line IN LISTS lines)
+  math(EXPR n "${n} + 1")
+  string(STRIP "${line}" line)
+  if(line STREQUAL "" OR line MATCHES "^#")
+    continue()
+  endif()
+  string(REGEX MATCH "^[^ \t]+" cmd "${line}")
+  list(FIND allowed "${cmd}" at)
+  if(at EQUAL -1)
+    string(APPEND bad "\n  line ${n}: '${cmd}' is not a player's action")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "${SCRIPT}:${bad}")
+endif()
