@@ -334,6 +334,29 @@ TEST_F(PodTest, TheLaunchRunsFromTheLadderThroughTheLaunchViewBackIntoTheRoom) {
     EXPECT_EQ(status().step_count, 2);
 }
 
+// From the choice until the room has faded back in, no frame lets a tap through,
+// not even the frames in which one room hands over to the next.
+TEST_F(PodTest, TheTapsStayBlockedOnEveryFrameOfTheLaunch) {
+    Fresh();
+    Ready();
+    status().girl_rescued[Girl::YAGAMI] = true;
+    Enter(80);
+    RideWith(Girl::YAGAMI);
+    int frame = 0, free_frames = 0, changes = 0, last_stage = 80;
+    for (; frame < static_cast<int>((kFadedIn - 0.1f) * 60); ++frame) {
+        engine.RunFrames(1);
+        if (status().current_stage_id != last_stage) {
+            ++changes;
+            last_stage = status().current_stage_id;
+        }
+        if (!Blocked()) ++free_frames;
+    }
+    EXPECT_EQ(changes, 2);  // to the launch view and back
+    EXPECT_EQ(free_frames, 0);
+    Wait(0.3f);
+    EXPECT_FALSE(Blocked());
+}
+
 TEST_F(PodTest, TheLiftOffShakesTheRoomAndLeavesItsBaseAtRest) {
     Fresh();
     Ready();
