@@ -123,5 +123,44 @@ TEST_F(EighthFloorTest, TheCentralRoomShowsTheLinkByTheShaftsHeightOnEachVisit) 
     EXPECT_TRUE(Shown("base/stream"));
 }
 
+// ---- west stairs: the scissors' place ----
+
+TEST_F(EighthFloorTest, TheScissorsAreLaidOnTheStandWithAkutsusBloodIfSheDied) {
+    for (const bool akutsu_dead : {false, true}) {
+        SCOPED_TRACE(akutsu_dead ? "Akutsu dead" : "Akutsu alive");
+        Fresh();
+        status().girl_dead[Girl::AKUTSU] = akutsu_dead;
+        Enter(72);
+        EXPECT_FALSE(Shown("base/stand/scissors"));
+        Hold(Item::CHAIN_CUTTER);
+        Tap("base/stand");
+        EXPECT_FALSE(Shown("base/stand/scissors"));
+        EXPECT_TRUE(Holds(Item::CHAIN_CUTTER));
+        Hold(Item::SCISSORS);
+        Tap("base/stand");
+        EXPECT_TRUE(status().set_west_scissors);
+        EXPECT_EQ(status().item_status[Item::SCISSORS], 0);
+        EXPECT_FALSE(Holds(Item::SCISSORS));
+        EXPECT_EQ(EffectsStarted(Clip(45)), 1);
+        EXPECT_TRUE(Shown("base/stand/scissors"));
+        EXPECT_EQ(Shown("base/stand/scissors/blood"), akutsu_dead);
+
+        Walk("arrows/way/right", 73);
+        Enter(72);
+        EXPECT_TRUE(Shown("base/stand/scissors"));
+        EXPECT_TRUE(ColliderOn("base/stand/scissors"));
+        EXPECT_EQ(Shown("base/stand/scissors/blood"), akutsu_dead);
+
+        // Taken up again, they are off the stand.
+        Tap("base/stand/scissors");
+        Press(Window("ItemInfo"), "OnClickYes");
+        EXPECT_TRUE(Holds(Item::SCISSORS));
+        EXPECT_FALSE(status().set_west_scissors);
+        Enter(73);
+        Enter(72);
+        EXPECT_FALSE(Shown("base/stand/scissors"));
+    }
+}
+
 }  // namespace
 }  // namespace vemra

@@ -218,5 +218,35 @@ TEST_F(FinalEpisodeTest, TheArrivalsStormFadesInAndFadesOutWhenItGoes) {
     EXPECT_FALSE(storm()->IsLoopPlaying());
 }
 
+// ---- out in the storm ----
+
+TEST_F(FinalEpisodeTest, FirstWalkClearsTheWhiteBeforeItsWayShows) {
+    Enter(112);
+    EXPECT_TRUE(Shown("fade"));
+    EXPECT_GT(Alpha("fade"), 0.95f);
+    EXPECT_FALSE(Shown("arrows/right"));
+    Wait(1.0f);
+    EXPECT_GT(Alpha("fade"), 0.0f);
+    EXPECT_LT(Alpha("fade"), 0.5f);
+    EXPECT_FALSE(Shown("arrows/right"));
+    EXPECT_NEAR(Volume(storm()), 1.0f / 3, 0.05f);
+    Wait(1.05f);
+    EXPECT_FALSE(Shown("fade"));
+    EXPECT_TRUE(Shown("arrows/right"));
+    Wait(1.0f);
+    EXPECT_NEAR(Volume(storm()), 1.0f, 0.02f);
+}
+
+TEST_F(FinalEpisodeTest, TheMatchLiesInTheStormAndOnceTakenIsGoneFromThere) {
+    Enter(113);
+    EXPECT_TRUE(Shown("base/match"));
+    PickMatch();
+    EXPECT_EQ(status().item_status[Item::MATCH], 1);
+    EXPECT_FALSE(Obj("base/match"));
+    Enter(112);
+    Enter(113);
+    EXPECT_FALSE(Shown("base/match"));
+}
+
 }  // namespace
 }  // namespace vemra
