@@ -6,6 +6,7 @@
 // points by quitting, the back key and the quick load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -379,33 +380,36 @@ TEST_F(PodTest, TheLiftOffShakesTheRoomAndLeavesItsBaseAtRest) {
 // ---- the crash, registered in the east room ----
 
 TEST_F(PodTest, TheCrashIsRegisteredOnTheFirstVisitOfTheEastRoomAfterTheLaunch) {
+    enum Yagami { HELD, CUT, CUT_RELEASED, CUT_RESCUED, CUT_DEAD };
     struct Case {
         int rider;
         bool k16;
-        bool yagami_cut, pedestal_released, yagami_rescued;
-        bool rider_dead, yagami_dead;
+        Yagami yagami;
+        bool rider_dead, yagami_dies;
     };
     const Case cases[] = {
-        {Girl::AKUTSU, false, false, false, false, true, false},
-        {Girl::KANAMORI, false, false, false, false, true, false},
-        {Girl::KANAMORI, true, false, false, false, false, false},  // K16 lives on
-        {Girl::AKUTSU, false, true, false, false, true, true},      // the cut Yagami dies with the blow
-        {Girl::AKUTSU, false, true, true, false, true, false},      // her pedestal was released
-        {Girl::AKUTSU, false, true, false, true, true, false},      // she was rescued
-        {Girl::AKUTSU, false, false, false, false, true, false},
+        {Girl::AKUTSU, false, HELD, true, false},
+        {Girl::KANAMORI, false, HELD, true, false},
+        {Girl::KANAMORI, true, HELD, false, false},  // K16 lives on
+        {Girl::AKUTSU, true, HELD, true, false},     // K16 spares only Kanamori herself
+        {Girl::AKUTSU, false, CUT, true, true},      // the cut Yagami dies with the blow
+        {Girl::AKUTSU, false, CUT_RELEASED, true, false},
+        {Girl::AKUTSU, false, CUT_RESCUED, true, false},
+        {Girl::AKUTSU, false, CUT_DEAD, true, false},  // dead already: not again
+        {Girl::YAGAMI, false, HELD, true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "rider " << c.rider << " k16 " << c.k16 << " yagami cut " << c.yagami_cut
-                                        << " released " << c.pedestal_released << " rescued " << c.yagami_rescued);
+        SCOPED_TRACE(testing::Message() << "rider " << c.rider << " k16 " << c.k16 << " yagami " << c.yagami);
         Fresh();
         voices.clear();
         status().launched_pod = true;
         status().pod_ride_girl = c.rider;
         status().is_k16 = c.k16;
+        status().cut_yagami_face = c.yagami != HELD;
+        status().blade_pedestal_release = c.yagami == CUT_RELEASED;
+        status().girl_rescued[Girl::YAGAMI] = c.yagami == CUT_RESCUED;
+        status().girl_dead[Girl::YAGAMI] = c.yagami == CUT_DEAD;
         status().girl_rescued[static_cast<std::size_t>(c.rider)] = true;
-        status().cut_yagami_face = c.yagami_cut;
-        status().blade_pedestal_release = c.pedestal_released;
-        status().girl_rescued[Girl::YAGAMI] = c.yagami_rescued;
         heard.clear();
         Enter(86);
         Watch(0.05f);
@@ -413,10 +417,13 @@ TEST_F(PodTest, TheCrashIsRegisteredOnTheFirstVisitOfTheEastRoomAfterTheLaunch) 
         EXPECT_EQ(heard["se_104"], 1);
         EXPECT_FALSE(status().girl_rescued[static_cast<std::size_t>(c.rider)]);
         EXPECT_EQ(status().girl_dead[static_cast<std::size_t>(c.rider)], c.rider_dead);
-        EXPECT_EQ(status().girl_dead[Girl::YAGAMI], c.yagami_dead);
+        if (c.rider != Girl::YAGAMI) {
+            EXPECT_EQ(status().girl_dead[Girl::YAGAMI], c.yagami_dies || c.yagami == CUT_DEAD);
+        }
         Wait(0.1f);
-        // The rider dies silently; only Yagami's death is voiced (hers is silent by her own table).
-        for (int v : voices) EXPECT_EQ(v, Girl::YAGAMI);
+        // The rider dies without her voice; a death at the crash that is voiced is Yagami's.
+        EXPECT_EQ(std::count(voices.begin(), voices.end(), Girl::YAGAMI), c.yagami_dies ? 1 : 0);
+        EXPECT_EQ(voices.size(), c.yagami_dies ? 1u : 0u);
         EXPECT_TRUE(Blocked());  // the blow is felt first
         Wait(2.1f);
         EXPECT_FALSE(Blocked());
