@@ -248,5 +248,137 @@ TEST_F(FinalEpisodeTest, TheMatchLiesInTheStormAndOnceTakenIsGoneFromThere) {
     EXPECT_FALSE(Shown("base/match"));
 }
 
+// ---- inside: the torches ----
+
+TEST_F(FinalEpisodeTest, ATorchLightsOnlyWithTheMatchWhichStaysInHand) {
+    struct Case {
+        int item;  // selected; 0 for none
+        bool lit;
+    };
+    for (int stage : {114, 115}) {
+        for (const Case c : {Case{0, false}, Case{Item::BAR, false}, Case{Item::MATCH, true}}) {
+            SCOPED_TRACE(testing::Message() << stage << " item " << c.item);
+            inventory->AllDeleteItems();
+            inventory->Acquire(Item::MATCH);
+            if (c.item) Hold(c.item);
+            else inventory->SelectItem(-1, false);
+            Enter(stage);
+            Wait(0.6f);
+            const int fires = EffectsStarted("se_144");
+            EXPECT_TRUE(Shown("base/dark"));
+            EXPECT_EQ(TriggerState("base/dark"), "Base Layer.on");
+            Tap("base/dark/torch");
+            EXPECT_EQ(Shown("base/light"), c.lit);
+            EXPECT_EQ(Shown("base/dark"), !c.lit);
+            EXPECT_EQ(EffectsStarted("se_144") - fires, c.lit ? 1 : 0);
+            EXPECT_TRUE(Holds(Item::MATCH));
+            if (c.lit) {
+                Wait(0.05f);
+                EXPECT_EQ(TriggerState("base/light"), "Base Layer.fire");
+                Wait(0.8f);
+                EXPECT_EQ(TriggerState("base/light"), "Base Layer.burning");
+            }
+        }
+        // The flame is not remembered.
+        Enter(stage);
+        EXPECT_TRUE(Shown("base/dark"));
+        EXPECT_FALSE(Shown("base/light"));
+    }
+}
+
+TEST_F(FinalEpisodeTest, TheStairsOnlyWarnOfTheStorm) {
+    Enter(114);
+    Tap("base/stairs");
+    engine.RunFrames(2);
+    GameObject* notice = Window("NoticeInfo");
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->Find("Image/Text")->GetComponent<Text>()->text,
+              SystemLang::Instance().GetNoticeText("notice_danger_outside", "en"));
+    EXPECT_EQ(status().current_stage_id, 114);
+    EXPECT_TRUE(Shown("base/dark"));
+    Press(notice, "OnClickOK");
+    EXPECT_EQ(status().current_stage_id, 114);
+}
+
+TEST_F(FinalEpisodeTest, TheLastTorchShowsOmiyoSilencesTheStormAndOpensTheWayOn) {
+    inventory->Acquire(Item::MATCH);
+    Enter(115);
+    Wait(0.6f);
+    EXPECT_FALSE(Shown("base/light/omiyo"));
+    EXPECT_FALSE(Shown("base/light/arrows/right"));
+    EXPECT_NEAR(Volume(storm()), 0.1f, 0.01f);
+    Tap("base/dark/torch");  // nothing selected
+    EXPECT_FALSE(Shown("base/light"));
+    SelectMatch();
+    Tap("base/dark/torch");
+    EXPECT_TRUE(Shown("base/light/omiyo"));
+    EXPECT_TRUE(Shown("base/light/arrows/right"));
+    EXPECT_FALSE(storm()->IsLoopPlaying());
+    EXPECT_NEAR(Volume(abyss()), 1.0f, 0.01f);
+    Walk("base/light/arrows/right");
+    EXPECT_EQ(status().current_stage_id, 116);
+    EXPECT_EQ(status().step_count, 1);
+}
+
+TEST_F(FinalEpisodeTest, WalkingBothWaysCostsNoStep) {
+    struct Case {
+        int from;
+        const char* arrow;
+        int to;
+    };
+    const Case cases[] = {
+        {112, "arrows/right", 113}, {113, "arrows/left", 112}, {113, "arrows/right", 114},
+        {114, "arrows/left", 113},  {114, "arrows/right", 115}, {115, "arrows/left", 114},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " " << c.arrow);
+        Enter(c.from);
+        Wait(2.1f);
+        Walk(c.arrow);
+        EXPECT_EQ(status().current_stage_id, c.to);
+        EXPECT_EQ(UserProfile::Instance().previous_stage_id, c.from);
+        EXPECT_EQ(status().step_count, 1);
+    }
+    // A second quick tap meets the running change.
+    Enter(113);
+    Tap("arrows/right");
+    Tap("arrows/right");
+    Wait(0.3f);
+    Walk("arrows/right");
+    EXPECT_EQ(status().current_stage_id, 115);
+}
+
+TEST_F(FinalEpisodeTest, TheStormIsLoudOutsideAndQuietInside) {
+    struct Case {
+        int stage;
+        float fade, volume;
+    };
+    for (const Case c : {Case{113, 1.0f, 1.0f}, Case{114, 0.5f, 0.2f}, Case{115, 0.5f, 0.1f}}) {
+        SCOPED_TRACE(c.stage);
+        storm()->StopLoop();
+        Enter(c.stage);
+        EXPECT_GT(Volume(storm()), 0.0f);  // rising at one unit per fade time
+        EXPECT_LT(Volume(storm()), c.volume);
+        Wait(c.fade * c.volume + 0.05f);
+        EXPECT_NEAR(Volume(storm()), c.volume, 0.01f);
+    }
+}
+
+TEST_F(FinalEpisodeTest, NothingIsSavedOrCountedAlongTheWay) {
+    UserProfile& profile = UserProfile::Instance();
+    status().step_count = 20;
+    Enter(111);
+    Tap("base/exit");
+    Wait(1.2f);
+    Wait(2.1f);
+    for (const char* arrow : {"arrows/right", "arrows/right", "arrows/right", "arrows/left"}) Walk(arrow);
+    EXPECT_EQ(status().current_stage_id, 114);
+    EXPECT_EQ(status().step_count, 20);
+    EXPECT_TRUE(profile.list_quick_status.empty());
+    EXPECT_TRUE(profile.is_disable_save);
+    EXPECT_FALSE(ui->IsQuickLoadEnabled());
+    EXPECT_FALSE(profile.SaveUserStatusSlot(1));
+}
+
 }  // namespace
 }  // namespace vemra
