@@ -10,6 +10,7 @@
 #include "engine/physics.h"
 #include "engine/time.h"
 #include "sound/audio_loop.h"
+#include "stages/final/torch_broke_controller.h"
 #include "tests/stages/room_fixture.h"
 #include "ui/girl_heart.h"
 #include "ui/menu_controller.h"
@@ -378,6 +379,146 @@ TEST_F(FinalEpisodeTest, NothingIsSavedOrCountedAlongTheWay) {
     EXPECT_TRUE(profile.is_disable_save);
     EXPECT_FALSE(ui->IsQuickLoadEnabled());
     EXPECT_FALSE(profile.SaveUserStatusSlot(1));
+}
+
+// ---- the last scene ----
+
+TEST_F(FinalEpisodeTest, TheLastSceneKeepsItsTimes) {
+    abyss()->PlayLoop(1);
+    Enter(116);
+    EXPECT_TRUE(Shown("base/light"));
+    engine.RunFrames(1);
+    EXPECT_EQ(TriggerState("base/light"), "Base Layer.burning");
+    EXPECT_FALSE(Shown("base/dark"));
+    EXPECT_FALSE(Shown("base/torch"));
+    EXPECT_FALSE(Shown("credit"));
+
+    SceneAt(0.95);
+    EXPECT_TRUE(Shown("base/light"));
+    SceneAt(1.05);
+    EXPECT_FALSE(Shown("base/light"));
+    EXPECT_TRUE(Shown("base/dark"));
+    EXPECT_TRUE(Shown("base/torch"));
+    EXPECT_EQ(TriggerState("base/dark"), "Base Layer.on");
+    EXPECT_EQ(EffectsStarted("se_146"), 0);
+
+    SceneAt(2.05);
+    EXPECT_EQ(EffectsStarted("se_146"), 1);
+    EXPECT_EQ(TriggerState("base/dark"), "Base Layer.dark");
+    float lowest = 0;
+    for (int f = 0; f < 60; ++f) {
+        engine.RunFrames(1);
+        lowest = std::min(lowest, Obj("base")->localPosition().y);
+    }
+    EXPECT_LT(lowest, -0.2f);
+    EXPECT_GE(lowest, -0.5f);
+
+    SceneAt(4.45);
+    EXPECT_TRUE(Comp<ParticleSystem>("base/snow_near")->isEmitting());
+    EXPECT_FLOAT_EQ(Alpha("base/torch"), 1.0f);
+    SceneAt(4.55);
+    for (const char* snow : {"base/snow_far", "base/snow_near"}) {
+        SCOPED_TRACE(snow);
+        EXPECT_FALSE(Comp<ParticleSystem>(snow)->isEmitting());
+    }
+    EXPECT_LT(Alpha("base/torch"), 1.0f);
+    EXPECT_NEAR(Volume(abyss()), 1.0f, 0.01f);
+
+    SceneAt(5.45);
+    EXPECT_NEAR(Volume(abyss()), 1.0f, 0.01f);
+    EXPECT_EQ(Obj("base")->localPosition(), Vec2(0, 0));  // the rumble has ended at rest
+    SceneAt(5.75);
+    EXPECT_LT(Volume(abyss()), 0.8f);
+    EXPECT_GT(Volume(abyss()), 0.2f);
+    SceneAt(6.05);
+    EXPECT_NEAR(Alpha("base/torch"), 0.0f, 0.01f);
+    EXPECT_FALSE(abyss()->IsLoopPlaying());
+    SceneAt(6.45);
+    EXPECT_FALSE(Shown("credit"));
+    SceneAt(6.55);
+    EXPECT_TRUE(Shown("credit"));
+}
+
+TEST_F(FinalEpisodeTest, TheTorchBreaksIntoFivePiecesThatFlyBlinkOutAndGo) {
+    Enter(116);
+    SceneAt(1.05);
+    ASSERT_TRUE(Shown("base/torch"));
+    EXPECT_EQ(EffectsStarted("se_145"), 1);
+    SceneAt(1.15);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const auto& push = TorchBrokeController::kPush[i];
+        auto* body = Comp<Rigidbody2D>(Piece(i));
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->velocity().x > 0, push.force_x > 0);
+        EXPECT_EQ(body->angularVelocity() > 0, push.torque > 0);
+    }
+    // Blinking towards black on the way, then clear once the darkening is done.
+    float darkest = 1;
+    for (int f = 0; f < 4; ++f) {
+        engine.RunFrames(1);
+        darkest = std::min(darkest, Comp<SpriteRenderer>(Piece(0))->color.r);
+    }
+    EXPECT_LT(darkest, 0.8f);
+    SceneAt(2.35);  // the short darkenings and half their fade are over
+    for (int i : {0, 2, 4}) EXPECT_LT(Alpha(Piece(i)), 0.7f) << i;
+    SceneAt(2.8);
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(Alpha(Piece(i)), 0.0f, 0.01f) << i;
+    SceneAt(3.95);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(Obj(Piece(i))) << i;
+    SceneAt(4.1);  // 3 s after the break
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(Obj(Piece(i))) << i;
+}
+
+TEST_F(FinalEpisodeTest, TheLastSceneLeadsIntoTheCreditRollOfEndingD) {
+    for (int g : {Girl::KAKO, Girl::TANAKA, Girl::AGATSUMA, Girl::YAGAMI}) status().girl_rescued[g] = true;
+    Enter(116);
+    SceneAt(6.45);
+    EXPECT_FALSE(UserProfile::Instance().GetEndingAchievement(Config::END_TYPE_D));
+    SceneAt(6.6);
+    EXPECT_TRUE(UserProfile::Instance().GetEndingAchievement(Config::END_TYPE_D));
+    const float start_y = Obj("credit/roll")->position().y;
+    SceneAt(12);
+    EXPECT_GT(Obj("credit/roll")->position().y, start_y + 100);
+    EXPECT_FALSE(Shown("credit/last"));
+    EXPECT_FALSE(ui->goGameOver->activeSelf());
+
+    SceneAt(6.55 + 30.2);  // the roll has reached its end
+    for (int g : {Girl::TANAKA, Girl::YAGAMI, Girl::AGATSUMA}) EXPECT_TRUE(status().girl_dead[g]) << g;
+    EXPECT_FALSE(status().girl_dead[Girl::KAKO]);
+    EXPECT_TRUE(Shown("credit/last"));
+    EXPECT_TRUE(ui->goGameOver->activeSelf());
+}
+
+// ---- leaving mid-episode ----
+
+// Saving is off through the episode: quitting keeps the last current save, not
+// the episode's record, and a continued game starts from there.
+TEST_F(FinalEpisodeTest, QuittingMidEpisodeKeepsTheLastSaveBeforeIt) {
+    UserProfile& profile = UserProfile::Instance();
+    RedPodStands();
+    status().step_count = 30;
+    status().current_stage_id = 32;
+    inventory->Acquire(Item::BAR);
+    ASSERT_TRUE(profile.SaveCurrentStatus());
+
+    RideRedPod();
+    PickMatch();
+    ASSERT_TRUE(status().lost_dimension);
+    gc->ShowQuitDialog();
+    engine.RunFrames(2);
+    GameObject* quit = FindOpenWindow("exitinfo");
+    ASSERT_TRUE(quit);
+    Press(quit, "OnClickYes");
+
+    const UserStatus stored = profile.load_status(0);
+    for (const UserStatus* s : {&stored, static_cast<const UserStatus*>(&profile.user_status)}) {
+        EXPECT_FALSE(s->lost_dimension);
+        EXPECT_EQ(s->step_count, 30);
+        EXPECT_EQ(s->current_stage_id, 32);
+        EXPECT_EQ(s->item_status[Item::BAR], 1);
+        EXPECT_EQ(s->item_status[Item::MATCH], 0);
+    }
 }
 
 }  // namespace
