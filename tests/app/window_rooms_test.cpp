@@ -128,6 +128,19 @@ const std::vector<Room> kPod = {
     {93, "9r_crash_site", {"set launched_pod true", "set central_shaft_pos 2", "set pod_ride_girl 7", "set is_k16 true"}, {}},
 };
 
+// The basement. The east end has no state of its own: solved, the bar is carried
+// through. Solved elsewhere: the rescued girls boarding, the minecart through the
+// smashed fence, Kako gone from the rails rescued.
+const std::vector<Room> kBasement = {
+    {94, "b1_eastend", {"give 27"}, {}},
+    {95, "b1_minecart", {"set girl_rescued 0 true", "set girl_rescued 2 true", "set girl_rescued 4 true"},
+     {"tap base/minecart/body", "yes", "wait 2.5"}},
+    {96, "b1_itabari",
+     {"set depart_minecart true", "set girl_rescued 0 true", "set girl_rescued 2 true", "set girl_rescued 5 true"},
+     {"wait 0.4"}},
+    {98, "b1_west", {"set girl_rescued 0 true"}, {}},
+};
+
 // One window in one language, driven by runner lines; pictures are drawn on
 // demand, so no shot waits for real time and the window opens once a floor.
 class Camera {
@@ -250,6 +263,11 @@ TEST(WindowRoomsTest, EverySeventhFloorRoomIsDrawnAsItStartsAndSolved) {
 TEST(WindowRoomsTest, EveryPodRoomIsDrawnAsItStartsAndSolved) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     CheckFloor(kPod);
+}
+
+TEST(WindowRoomsTest, EveryBasementRoomIsDrawnAsItStartsAndSolved) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    CheckFloor(kBasement);
 }
 
 // Each floor adds its table above and one test here.
