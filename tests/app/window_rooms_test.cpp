@@ -141,6 +141,19 @@ const std::vector<Room> kBasement = {
     {98, "b1_west", {"set girl_rescued 0 true"}, {}},
 };
 
+// The episode behind the red telepod, each scene as it starts and later on: the
+// white of the arrival's exit, the first walk cleared, the match taken, both
+// torches lit (Omiyo in the second one's light), the last scene gone dark as
+// the torch breaks.
+const std::vector<Room> kFinalEpisode = {
+    {111, "final_arrival", {}, {"tap base/exit", "wait 0.6"}},
+    {112, "final_first_walk", {}, {"wait 2"}},
+    {113, "final_storm_walk", {"set item_status 28 1"}, {}},
+    {114, "final_first_torch", {"give 28"}, {"select 1", "tap base/dark/torch", "wait 1"}},
+    {115, "final_second_torch", {"give 28"}, {"select 1", "tap base/dark/torch", "wait 1"}},
+    {116, "final_last_scene", {}, {"wait 1.3"}},
+};
+
 // One window in one language, driven by runner lines; pictures are drawn on
 // demand, so no shot waits for real time and the window opens once a floor.
 class Camera {
@@ -268,6 +281,11 @@ TEST(WindowRoomsTest, EveryPodRoomIsDrawnAsItStartsAndSolved) {
 TEST(WindowRoomsTest, EveryBasementRoomIsDrawnAsItStartsAndSolved) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     CheckFloor(kBasement);
+}
+
+TEST(WindowRoomsTest, EveryFinalEpisodeSceneIsDrawnAsItStartsAndLater) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    CheckFloor(kFinalEpisode);
 }
 
 // Each floor adds its table above and one test here.
