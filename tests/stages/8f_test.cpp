@@ -162,5 +162,223 @@ TEST_F(EighthFloorTest, TheScissorsAreLaidOnTheStandWithAkutsusBloodIfSheDied) {
     }
 }
 
+// ---- acid shower: Utsunomiya ----
+
+TEST_F(EighthFloorTest, TheShowerRoomShowsTheAcidAndHerFromTheRecord) {
+    enum Her { HELD, RESCUED, POD, DEAD };
+    enum Spray { NONE, ON_HER, EMPTY };
+    struct Case {
+        bool drain;
+        int level, exposure;
+        bool cut;
+        Her girl;
+        Spray spray;
+        const char* shown;  // which of her shows: "chained", "released", "dead" or ""
+        bool burned, melting;
+    };
+    for (const Case c : {
+             Case{false, 26, 0, false, HELD, NONE, "chained", false, false},
+             Case{true, 20, 6, false, HELD, ON_HER, "chained", true, true},
+             Case{true, 20, 3, true, HELD, EMPTY, "released", false, false},
+             Case{true, 20, 5, true, HELD, EMPTY, "released", false, false},
+             Case{true, 20, 6, true, HELD, ON_HER, "released", true, true},
+             Case{true, 0, 6, true, HELD, NONE, "released", true, true},
+             Case{true, 15, 3, true, RESCUED, EMPTY, "", false, false},
+             Case{true, 15, 8, true, RESCUED, EMPTY, "", false, true},
+             Case{true, 15, 8, true, POD, EMPTY, "", false, true},
+             Case{true, 0, 26, false, DEAD, NONE, "dead", false, false},
+             Case{true, 0, 26, true, POD, NONE, "", false, false},
+         }) {
+        SCOPED_TRACE(testing::Message() << "drain " << c.drain << " level " << c.level << " exposure " << c.exposure
+                                        << " cut " << c.cut << " girl " << c.girl);
+        Fresh();
+        status().drain_acid_pool = c.drain;
+        status().acid_pool_drain_level = c.level;
+        status().expose_acid_to_body = c.exposure;
+        status().cut_shower_chain = c.cut;
+        status().girl_rescued[Girl::UTSUNOMIYA] = c.girl == RESCUED || c.girl == POD;
+        status().girl_dead[Girl::UTSUNOMIYA] = c.girl == DEAD || (c.girl == POD && c.exposure > 25);
+        if (c.girl == POD) status().pod_ride_girl = Girl::UTSUNOMIYA;
+        Enter(73);
+        engine.RunFrames(2);
+        EXPECT_EQ(Shown("base/spray"), c.spray == ON_HER);
+        EXPECT_EQ(Shown("base/spray_nogirl"), c.spray == EMPTY);
+        EXPECT_EQ(shower()->IsLoopPlaying(), c.spray != NONE);
+        EXPECT_EQ(Shown("base/smoke"), c.drain);
+        EXPECT_EQ(Shown("base/chain"), !c.cut);
+        EXPECT_EQ(Shown("base/chain_cut"), c.cut);
+        const std::string shown = c.shown;
+        EXPECT_EQ(Shown("base/girl"), shown == "chained");
+        EXPECT_EQ(Shown("base/girl_release"), shown == "released");
+        EXPECT_EQ(Shown("base/girl_dead"), shown == "dead");
+        EXPECT_EQ(Shown("base/blood_melting"), c.melting);
+        if (shown == "chained") {
+            EXPECT_EQ(SpriteOf("base/girl") == Named("8f/utsunomiya_sore"), c.burned);
+        }
+        if (shown == "released") {
+            EXPECT_EQ(SpriteOf("base/girl_release") == Named("8f/utsunomiya_free_sore"), c.burned);
+            EXPECT_EQ(Comp<Animator>("base/girl_release")->enabled(), !c.burned);
+        }
+        Enter(72);  // the loop fades with the room
+        Wait(1.1f);
+        EXPECT_FALSE(shower()->IsLoopPlaying());
+    }
+}
+
+TEST_F(EighthFloorTest, TheCurtainOpensOnceAndStaysOpen) {
+    Enter(73);
+    EXPECT_TRUE(ColliderOn("base/curtain"));
+    Tap("base/chain");  // behind the curtain: the curtain takes the tap
+    EXPECT_TRUE(status().shower_curtain_open);
+    EXPECT_FALSE(ColliderOn("base/curtain"));
+    Wait(0.7f);
+    EXPECT_EQ(TriggerState("base/curtain"), "Base Layer.opening");
+    Walk("arrows/way/left", 72);
+    Enter(73);
+    engine.RunFrames(2);
+    EXPECT_EQ(TriggerState("base/curtain"), "Base Layer.open");
+    EXPECT_FALSE(ColliderOn("base/curtain"));
+}
+
+TEST_F(EighthFloorTest, TheCutterFreesHerAndOnlyEarlyEnoughOutOfTheAcid) {
+    struct Case {
+        int exposure;
+        bool burned;
+    };
+    for (const Case c : {Case{0, false}, Case{5, false}, Case{6, true}, Case{20, true}}) {
+        SCOPED_TRACE(testing::Message() << "exposure " << c.exposure);
+        Fresh();
+        status().shower_curtain_open = true;
+        status().drain_acid_pool = true;
+        status().acid_pool_drain_level = 10;
+        status().expose_acid_to_body = c.exposure;
+        Enter(73);
+        ASSERT_TRUE(Shown("base/spray"));
+        Hold(Item::SCISSORS);
+        Tap("base/chain");
+        EXPECT_FALSE(status().cut_shower_chain);
+        Hold(Item::CHAIN_CUTTER);
+        Tap("base/chain");
+        EXPECT_TRUE(status().cut_shower_chain);
+        EXPECT_TRUE(Holds(Item::CHAIN_CUTTER));  // never used up
+        EXPECT_EQ(EffectsStarted(Clip(82)), 1);
+        EXPECT_TRUE(Shown("base/chain_cut"));
+        EXPECT_FALSE(Shown("base/chain"));
+        EXPECT_FALSE(Shown("base/girl"));
+        EXPECT_TRUE(Shown("base/girl_release"));
+        EXPECT_EQ(SpriteOf("base/girl_release") == Named("8f/utsunomiya_free_sore"), c.burned);
+        // Burned, the acid keeps falling on her; in time, on her empty place.
+        EXPECT_EQ(Shown("base/spray"), c.burned);
+        EXPECT_EQ(Shown("base/spray_nogirl"), !c.burned);
+        Wait(0.6f);
+        if (!c.burned) {
+            EXPECT_EQ(TriggerState("base/girl_release"), "Base Layer.freed");
+        }
+    }
+}
+
+TEST_F(EighthFloorTest, TheChainOfTheDeadGirlIsNotCut) {
+    status().shower_curtain_open = true;
+    status().girl_dead[Girl::UTSUNOMIYA] = true;
+    status().expose_acid_to_body = 26;
+    Enter(73);
+    EXPECT_TRUE(Shown("base/girl_dead"));
+    Hold(Item::CHAIN_CUTTER);
+    Tap("base/chain");
+    EXPECT_FALSE(status().cut_shower_chain);
+    EXPECT_TRUE(Shown("base/chain"));
+}
+
+TEST_F(EighthFloorTest, TheFreedGirlIsRescuedAndTheAcidFallsOnHerEmptyPlace) {
+    struct Case {
+        int exposure, meta;
+    };
+    for (const Case c : {Case{4, Girl::UTSUNOMIYA}, Case{9, Girl::META_UTSUNOMIYA_SORE}}) {
+        SCOPED_TRACE(testing::Message() << "exposure " << c.exposure);
+        Fresh();
+        status().shower_curtain_open = true;
+        status().cut_shower_chain = true;
+        status().drain_acid_pool = true;
+        status().acid_pool_drain_level = 10;
+        status().expose_acid_to_body = c.exposure;
+        Enter(73);
+        const int voice = GirlInfo::Instance().GetRescueVoice(c.meta);
+        const int voices_before = EffectsStarted(Clip(voice));
+        Tap("base/girl_release");
+        ASSERT_TRUE(Window("GirlInfo"));
+        EXPECT_EQ(EffectsStarted(Clip(voice)), voices_before + 1);
+        Press(Window("GirlInfo"), "OnClickNo");
+        EXPECT_FALSE(status().girl_rescued[Girl::UTSUNOMIYA]);
+        EXPECT_TRUE(Shown("base/girl_release"));
+        Tap("base/girl_release");
+        Press(Window("GirlInfo"), "OnClickYes");
+        EXPECT_TRUE(status().girl_rescued[Girl::UTSUNOMIYA]);
+        EXPECT_FALSE(Shown("base/girl_release"));
+        EXPECT_FALSE(Shown("base/spray"));
+        EXPECT_TRUE(Shown("base/spray_nogirl"));
+    }
+}
+
+// The acid runs in the step engine: walking between rooms spends the steps.
+TEST_F(EighthFloorTest, TheAcidBurnsHerStepByStepWhereverThePlayerWalks) {
+    status().drain_acid_pool = true;
+    status().acid_pool_drain_level = Config::DRAIN_LEVEL_MAX;
+    Enter(73);
+    Tap("base/curtain");
+    Walk("arrows/way/left", 72);
+    Walk("arrows/way/right", 73);
+    Walk("arrows/way/left", 72);
+    EXPECT_EQ(status().expose_acid_to_body, 3);
+    Walk("arrows/way/right", 73);
+    // Cut at 4: her skin is spared for the rest of the drain.
+    Hold(Item::CHAIN_CUTTER);
+    Tap("base/chain");
+    SaveAndReload();
+    for (int i = 0; i < 10; ++i) {
+        Walk("arrows/way/left", 72);
+        Walk("arrows/way/right", 73);
+    }
+    EXPECT_EQ(status().expose_acid_to_body, 4);
+    EXPECT_EQ(status().acid_pool_drain_level, Config::DRAIN_LEVEL_MAX - 24);
+    EXPECT_TRUE(Shown("base/spray_nogirl"));
+    EXPECT_TRUE(Shown("base/girl_release"));
+    EXPECT_FALSE(Shown("base/blood_melting"));
+    Walk("arrows/way/left", 72);
+    Walk("arrows/way/right", 73);
+    EXPECT_EQ(status().acid_pool_drain_level, 0);
+    EXPECT_FALSE(Shown("base/spray_nogirl"));  // the pool is empty; fumes stay
+    EXPECT_TRUE(Shown("base/smoke"));
+}
+
+TEST_F(EighthFloorTest, CutTooLateTheAcidKeepsBurningHerUntilSheDiesBehindTheCurtain) {
+    status().drain_acid_pool = true;
+    status().acid_pool_drain_level = 20;
+    status().expose_acid_to_body = 6;
+    status().shower_curtain_open = true;
+    Enter(73);
+    Hold(Item::CHAIN_CUTTER);
+    Tap("base/chain");
+    Walk("arrows/way/left", 72);
+    SaveAndReload();
+    Steps(5);  // elsewhere in the building
+    EXPECT_EQ(status().expose_acid_to_body, 12);
+    Walk("arrows/way/right", 73);
+    EXPECT_TRUE(Shown("base/spray"));
+    EXPECT_EQ(SpriteOf("base/girl_release"), Named("8f/utsunomiya_free_sore"));
+    EXPECT_TRUE(Shown("base/blood_melting"));
+    Steps(12);
+    EXPECT_EQ(status().expose_acid_to_body, 25);
+    EXPECT_FALSE(status().girl_dead[Girl::UTSUNOMIYA]);
+    Walk("arrows/way/left", 72);
+    EXPECT_TRUE(status().girl_dead[Girl::UTSUNOMIYA]);
+    EXPECT_FALSE(status().shower_curtain_open);
+    Walk("arrows/way/right", 73);
+    EXPECT_TRUE(ColliderOn("base/curtain"));  // drawn shut over her
+    EXPECT_TRUE(Shown("base/girl_dead"));
+    EXPECT_FALSE(Shown("base/girl_release"));
+    EXPECT_FALSE(Shown("base/spray"));
+    EXPECT_FALSE(Shown("base/spray_nogirl"));
+}
+
 }  // namespace
 }  // namespace vemra
