@@ -154,6 +154,30 @@ const std::vector<Room> kFinalEpisode = {
     {116, "final_last_scene", {}, {"wait 1.3"}},
 };
 
+// The story episodes: each scene once its fade-in has cleared and once later in
+// its script (the lights up, the credits over the sky, the cans knocked over, the
+// ball taken, the panel over the sea and the shield).
+struct Scene {
+    int id;
+    const char* name;
+    std::vector<std::string> setup;  // runner commands before the scene is entered
+    double start, later;             // seconds into the scene
+};
+
+const std::vector<Scene> kStoryScenes = {
+    {109, "ep1_pedestal", {"set blade_pedestal_release true"}, 3.2, 12},
+    {110, "ep1_live_house", {}, 3.2, 16},
+    {107, "ep2_road", {}, 3.2, 7},
+    {108, "ep2_embankment", {}, 3.2, 12},
+    {106, "ep2_rice_ball", {}, 3.2, 30},
+    {105, "ep2_open_sea", {}, 4.9, 8},
+    {100, "ep3_trophy", {}, 3.2, 9.5},
+    {103, "ep3_chairs", {}, 3.2, 10},
+    {102, "ep3_family_shore", {}, 3.2, 30},
+    {101, "ep3_ball", {"set ball_item_pos 1"}, 3.2, 17},
+    {104, "ep3_shield", {}, 5.2, 12},
+};
+
 // One window in one language, driven by runner lines; pictures are drawn on
 // demand, so no shot waits for real time and the window opens once a floor.
 class Camera {
@@ -286,6 +310,34 @@ TEST(WindowRoomsTest, EveryBasementRoomIsDrawnAsItStartsAndSolved) {
 TEST(WindowRoomsTest, EveryFinalEpisodeSceneIsDrawnAsItStartsAndLater) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     CheckFloor(kFinalEpisode);
+}
+
+// Story scenes play by themselves, so each is shot at two moments of one visit:
+// not blank, the later moment unlike the start, each start unlike the others.
+TEST(WindowRoomsTest, EveryStorySceneIsDrawnAsItOpensAndLater) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    for (SystemLanguage lang : {SystemLanguage::English, SystemLanguage::Japanese}) {
+        Camera camera(lang);
+        std::vector<std::vector<uint32_t>> starts;
+        for (const Scene& scene : kStoryScenes) {
+            SCOPED_TRACE(scene.name);
+            camera.NewGame();
+            for (const auto& line : scene.setup) camera.Run(line);
+            camera.Run("goto " + std::to_string(scene.id));
+            camera.Run("wait " + std::to_string(scene.start));
+            const Room shot{scene.id, scene.name, {}, {}};
+            const auto start = camera.Shot(shot, false);
+            camera.Run("wait " + std::to_string(scene.later - scene.start));
+            const auto later = camera.Shot(shot, true);
+            ASSERT_EQ(start.size(), 360u * 640u);
+            ASSERT_EQ(later.size(), start.size());
+            EXPECT_GT(std::set<uint32_t>(start.begin(), start.end()).size(), 200u);
+            EXPECT_GT(Differ(start, later), 0.01) << "the script has moved on";
+            for (std::size_t other = 0; other < starts.size(); ++other)
+                EXPECT_GT(Differ(start, starts[other]), 0.1) << "unlike " << kStoryScenes[other].name;
+            starts.push_back(start);
+        }
+    }
 }
 
 // Each floor adds its table above and one test here.
