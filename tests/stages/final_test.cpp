@@ -63,6 +63,16 @@ protected:
         auto* sr = Comp<SpriteRenderer>(path);
         return sr ? sr->color.a : -1;
     }
+    // The lost face a heart turns to, or nothing for the girls who are never lost.
+    SpriteRef LostFace(int girl) const {
+        GirlHeartController* heart = ui->scHearts[static_cast<std::size_t>(girl)].get();
+        if (auto* h = dynamic_cast<UtsunomiyaHeartController*>(heart)) return h->spAltLost;
+        if (auto* h = dynamic_cast<AkutsuHeartController*>(heart)) return h->spAltLost;
+        if (auto* h = dynamic_cast<LadyHeartController*>(heart)) return h->spAltLost;
+        if (auto* h = dynamic_cast<K16HeartController*>(heart)) return h->spAltLost;
+        return nullptr;
+    }
+    SpriteRef Face(int girl) const { return ui->scHearts[static_cast<std::size_t>(girl)]->imgFace->sprite; }
     Color32 HeartColour(int girl) const {
         return Color32::From(ui->scHearts[static_cast<std::size_t>(girl)]->background()->color);
     }
@@ -175,7 +185,12 @@ TEST_F(FinalEpisodeTest, RescuedLostGirlsHeartsFadeToBlackOverFiveSecondsOthersS
             if (is_lost(g)) {
                 EXPECT_NE(now, rescued);  // on its way
                 EXPECT_NE(now, lost);
+                ASSERT_TRUE(LostFace(g));
+                EXPECT_EQ(Face(g), LostFace(g));
             } else {
+                if (LostFace(g)) {
+                    EXPECT_NE(Face(g), LostFace(g));
+                }
                 EXPECT_EQ(now, is_rescued(g) ? rescued : held);
             }
         }
