@@ -380,5 +380,58 @@ TEST_F(EighthFloorTest, CutTooLateTheAcidKeepsBurningHerUntilSheDiesBehindTheCur
     EXPECT_FALSE(Shown("base/spray_nogirl"));
 }
 
+// ---- east stairs: the lock clip ----
+
+TEST_F(EighthFloorTest, AGoldenKeyOpensTheClipAndFreesTheCutter) {
+    Enter(75);
+    EXPECT_FALSE(ColliderOn("base/chain_cutter"));  // clipped fast
+    Hold(Item::SCISSORS);
+    Tap("base/keyhole");
+    EXPECT_FALSE(status().item_lockclip_release);
+    Hold(Item::GOLDEN_KEY_3);
+    Tap("base/keyhole");
+    EXPECT_TRUE(status().item_lockclip_release);
+    EXPECT_FALSE(Holds(Item::GOLDEN_KEY_3));
+    EXPECT_EQ(status().item_status[Item::GOLDEN_KEY_3], 2);
+    EXPECT_EQ(EffectsStarted(Clip(87)), 0);  // unlike the key holes of other rooms, no turn is heard
+    engine.RunFrames(2);
+    EXPECT_EQ(TriggerState("base/lock_clip"), "Base Layer.opening");
+    EXPECT_TRUE(ColliderOn("base/chain_cutter"));
+    Hold(Item::GOLDEN_KEY_1);
+    Tap("base/keyhole");
+    EXPECT_TRUE(Holds(Item::GOLDEN_KEY_1));
+
+    Tap("base/chain_cutter");
+    Press(Window("ItemInfo"), "OnClickYes");
+    EXPECT_TRUE(Holds(Item::CHAIN_CUTTER));
+    EXPECT_FALSE(status().set_east_chaincutter);
+    Walk("arrows/way/left", 74);
+    Enter(75);
+    engine.RunFrames(2);
+    EXPECT_EQ(TriggerState("base/lock_clip"), "Base Layer.open");
+    EXPECT_FALSE(Shown("base/chain_cutter"));
+}
+
+TEST_F(EighthFloorTest, TheEastStairsShowTheClipTheCutterAndTanakaFromTheRecord) {
+    struct Case {
+        bool released, cutter_in_place;
+        int crawl;
+        bool cutter_takeable, roaming;
+    };
+    for (const Case c : {Case{false, true, 0, false, false}, Case{true, true, 1, true, false},
+                         Case{true, true, 2, true, true}, Case{false, true, 3, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "released " << c.released << " crawl " << c.crawl);
+        Fresh();
+        status().item_lockclip_release = c.released;
+        status().set_east_chaincutter = c.cutter_in_place;
+        status().tanaka_crawl_pos = c.crawl;
+        Enter(75);
+        engine.RunFrames(2);
+        EXPECT_EQ(TriggerState("base/lock_clip"), c.released ? "Base Layer.open" : "Base Layer.shut");
+        EXPECT_EQ(ColliderOn("base/chain_cutter"), c.cutter_takeable);
+        EXPECT_EQ(Shown("base/tanaka_roam"), c.roaming);
+    }
+}
+
 }  // namespace
 }  // namespace vemra
