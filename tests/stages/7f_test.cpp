@@ -535,5 +535,35 @@ TEST_F(SeventhFloorTest, TheRedPodStandsOnceTheKidsTubFeedsThe7FServer) {
     EXPECT_TRUE(Shown("base/table/tub_empty"));
 }
 
+// The golden key in the 8F key hole, with the shaft lowered, joins the servers:
+// the 7F rooms show the cables on, the machine counts each run twice and the pod
+// takes its power from the 8F server with no tub on the 7F table.
+TEST_F(SeventhFloorTest, The8FKeyHoleWithTheShaftLowJoinsThe7FServers) {
+    for (const int shaft : {Config::MAIN_SHAFT_LEVEL_LOW, Config::MAIN_SHAFT_LEVEL_NORMAL}) {
+        SCOPED_TRACE(shaft);
+        const bool joined = shaft == Config::MAIN_SHAFT_LEVEL_LOW;
+        Fresh();
+        status().central_shaft_pos = shaft;
+        status().blood_tub_location = Config::BLOOD_TUB_LOCATION_NONE;
+        status().telepod_server_connect = true;
+        status().install_medicine_data = true;
+        Enter(71);
+        Hold(Item::GOLDEN_KEY_1);
+        Tap("base/keyhole");
+        ASSERT_TRUE(status().server_inter_connect);
+        Enter(64);
+        EXPECT_EQ(Shown("base/next_connector"), joined);
+        Enter(65);
+        EXPECT_EQ(Shown("base/next_connector"), joined);
+        Enter(63);
+        EXPECT_EQ(Shown("base/telepod/button"), joined);
+        Enter(62);
+        Run();
+        EXPECT_EQ(status().medicine_machine_progress, joined ? 2 : 1);
+        EXPECT_EQ(Graph(0), Bar(1));
+        EXPECT_EQ(Graph(1), Bar(joined ? 1 : 0));
+    }
+}
+
 }  // namespace
 }  // namespace vemra
