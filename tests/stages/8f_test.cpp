@@ -433,5 +433,193 @@ TEST_F(EighthFloorTest, TheEastStairsShowTheClipTheCutterAndTanakaFromTheRecord)
     }
 }
 
+// ---- zombie machine: Tanaka ----
+
+TEST_F(EighthFloorTest, TheLeverOpensTheCapsuleOnceWithoutAStep) {
+    status().step_count = 37;
+    Enter(74);
+    EXPECT_FALSE(ColliderOn("base/disk"));
+    EXPECT_FALSE(ColliderOn("base/tanaka"));
+    Tap("base/lever");
+    EXPECT_TRUE(status().zombie_capsule_open);
+    EXPECT_EQ(status().tanaka_crawl_pos, Config::TANAKA_CRAWL_ROOM);
+    EXPECT_EQ(status().step_zombie_capsule_opened, 37);
+    EXPECT_EQ(status().step_count, 37);
+    EXPECT_TRUE(ColliderOn("base/disk"));
+    EXPECT_TRUE(ColliderOn("base/tanaka"));
+    engine.RunFrames(2);
+    EXPECT_EQ(TriggerState("base/glass"), "Base Layer.opening");
+    EXPECT_EQ(TriggerState("base/monitor"), "Base Layer.error");
+    EXPECT_EQ(TriggerState("base/lever"), "Base Layer.pull");
+    Wait(0.1f);
+    EXPECT_EQ(EffectsStarted(Clip(88)), 1);  // the seal hisses open
+    Wait(0.9f);
+    EXPECT_EQ(TriggerState("base/tanaka"), "Base Layer.slump");
+    EXPECT_FALSE(Shown("base/drip/puddle"));
+    Wait(0.8f);
+    EXPECT_EQ(EffectsStarted(Clip(89)), 1);
+    Wait(0.5f);
+    EXPECT_TRUE(Shown("base/drip/puddle"));
+
+    // Again: the lever moves, nothing more.
+    Tap("base/lever");
+    engine.RunFrames(2);
+    EXPECT_EQ(TriggerState("base/lever"), "Base Layer.pull");
+    EXPECT_EQ(status().step_zombie_capsule_opened, 37);
+
+    Tap("base/disk");
+    Press(Window("ItemInfo"), "OnClickYes");
+    EXPECT_TRUE(Holds(Item::DATA_DISK));
+}
+
+TEST_F(EighthFloorTest, TheMachineShowsTanakaWhereHerCrawlHasGot) {
+    struct Case {
+        bool open;
+        int crawl;
+        bool disk_taken;
+        bool in_capsule, crawling;
+    };
+    for (const Case c : {Case{false, 0, false, true, false}, Case{true, 0, false, true, false},
+                         Case{true, 1, false, false, true}, Case{true, 1, true, false, true},
+                         Case{true, 2, false, false, false}, Case{true, 3, true, false, false},
+                         Case{true, 4, false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "open " << c.open << " crawl " << c.crawl);
+        Fresh();
+        status().zombie_capsule_open = c.open;
+        status().tanaka_crawl_pos = c.crawl;
+        if (c.disk_taken) status().item_status[Item::DATA_DISK] = 2;
+        Enter(74);
+        engine.RunFrames(2);
+        EXPECT_EQ(TriggerState("base/glass"), c.open ? "Base Layer.opened" : "Base Layer.closed");
+        EXPECT_EQ(TriggerState("base/monitor"), c.open ? "Base Layer.error" : "Base Layer.ok");
+        EXPECT_EQ(Shown("base/drip/puddle"), c.open);
+        EXPECT_EQ(Shown("base/tanaka"), c.in_capsule);
+        EXPECT_EQ(Shown("base/tanaka_crawl"), c.crawling);
+        EXPECT_EQ(Shown("base/tanaka") && ColliderOn("base/tanaka"), c.open && c.in_capsule);
+        EXPECT_EQ(Shown("base/disk"), !c.disk_taken);
+        EXPECT_EQ(ColliderOn("base/disk"), c.open && !c.disk_taken);
+        if (c.open && c.in_capsule) {
+            EXPECT_EQ(TriggerState("base/tanaka"), "Base Layer.slumped");
+        }
+    }
+}
+
+TEST_F(EighthFloorTest, TanakaAnswersWithoutTheMedicineAndIsPurifiedWithIt) {
+    struct Case {
+        int room, crawl;
+        const char* her;
+    };
+    for (const Case c : {Case{74, 1, "base/tanaka_crawl"}, Case{75, 2, "base/tanaka_roam"}}) {
+        SCOPED_TRACE(c.her);
+        Fresh();
+        status().zombie_capsule_open = true;
+        status().tanaka_crawl_pos = c.crawl;
+        Enter(c.room);
+        ASSERT_TRUE(Shown(c.her));
+        Tap(c.her);
+        ASSERT_TRUE(Window("NoticeInfo"));
+        Press(Window("NoticeInfo"), "OnClickOK");
+        Hold(Item::CHAIN_CUTTER);
+        Tap(c.her);
+        EXPECT_TRUE(Window("NoticeInfo"));
+        Press(Window("NoticeInfo"), "OnClickOK");
+        EXPECT_FALSE(status().tanaka_purified_body);
+        Hold(Item::RENATURATION);
+        Tap(c.her);
+        EXPECT_FALSE(Window("NoticeInfo"));
+        EXPECT_TRUE(status().tanaka_purified_body);
+        EXPECT_EQ(status().item_status[Item::RENATURATION], 2);
+        EXPECT_TRUE(Shown(c.her));  // no change until the next visit
+    }
+}
+
+// Her crawl runs in the step engine from the step the capsule opened: the rooms
+// show where it has got each time they are entered.
+TEST_F(EighthFloorTest, TanakaCrawlsToTheEastStairsAndTheRoofAndFallsStepByStep) {
+    status().step_count = 100;
+    Enter(74);
+    Tap("base/lever");
+    Wait(2);
+    for (int i = 0; i < 7; ++i) {  // 14 steps between the machine and the stairs
+        Walk("arrows/way/right", 75);
+        EXPECT_FALSE(Shown("base/tanaka_roam"));
+        Walk("arrows/way/left", 74);
+        EXPECT_TRUE(Shown("base/tanaka_crawl"));
+    }
+    Walk("arrows/way/right", 75);  // step 115
+    EXPECT_EQ(status().tanaka_crawl_pos, Config::TANAKA_CRAWL_ROOM);
+    Walk("arrows/way/left", 74);  // step 116: she is out on the stairs
+    EXPECT_EQ(status().tanaka_crawl_pos, Config::TANAKA_CRAWL_EAST);
+    EXPECT_FALSE(Shown("base/tanaka_crawl"));
+    EXPECT_FALSE(Shown("base/tanaka"));
+    Walk("arrows/way/right", 75);
+    EXPECT_TRUE(Shown("base/tanaka_roam"));
+    SaveAndReload();
+    Steps(13);  // step 130, elsewhere
+    EXPECT_EQ(status().tanaka_crawl_pos, Config::TANAKA_CRAWL_EAST);
+    Walk("arrows/way/left", 74);  // 131: on the roof
+    EXPECT_EQ(status().tanaka_crawl_pos, Config::TANAKA_CRAWL_ROOF);
+    Walk("arrows/way/right", 75);
+    EXPECT_FALSE(Shown("base/tanaka_roam"));
+    Steps(8);  // 140
+    EXPECT_FALSE(status().girl_dead[Girl::TANAKA]);
+    Walk("arrows/way/left", 74);  // 141: she falls
+    EXPECT_EQ(status().tanaka_crawl_pos, Config::TANAKA_CRAWL_FALL);
+    EXPECT_TRUE(status().girl_dead[Girl::TANAKA]);
+    EXPECT_FALSE(Shown("base/tanaka_crawl"));
+}
+
+TEST_F(EighthFloorTest, PurifiedTanakaStopsWhereSheIs) {
+    struct Case {
+        int purify_room;
+        int steps_before;  // after the capsule opened
+        int crawl;
+        const char* her;
+    };
+    for (const Case c : {Case{74, 3, Config::TANAKA_CRAWL_ROOM, "base/tanaka_crawl"},
+                         Case{75, 20, Config::TANAKA_CRAWL_EAST, "base/tanaka_roam"}}) {
+        SCOPED_TRACE(c.her);
+        Fresh();
+        status().step_count = 50;
+        Enter(74);
+        Tap("base/lever");
+        Steps(c.steps_before);
+        Enter(c.purify_room);
+        ASSERT_EQ(status().tanaka_crawl_pos, c.crawl);
+        Hold(Item::RENATURATION);
+        Tap(c.her);
+        ASSERT_TRUE(status().tanaka_purified_body);
+        SaveAndReload();
+        for (int i = 0; i < 25; ++i) {
+            Walk(c.purify_room == 74 ? "arrows/way/right" : "arrows/way/left", c.purify_room == 74 ? 75 : 74);
+            Walk(c.purify_room == 74 ? "arrows/way/left" : "arrows/way/right", c.purify_room);
+        }
+        EXPECT_EQ(status().tanaka_crawl_pos, c.crawl);
+        EXPECT_FALSE(status().girl_dead[Girl::TANAKA]);
+        EXPECT_TRUE(Shown(c.her));
+    }
+}
+
+// ---- the moved shelves ----
+
+TEST_F(EighthFloorTest, WithTheShaftAtTheBottomTheShelvesStandAsideForTheCrashSite) {
+    struct Case {
+        int room;
+        const char* arrow;
+    };
+    for (const Case c : {Case{73, "arrows/way/right"}, Case{74, "arrows/way/left"}}) {
+        for (const int shaft : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << "room " << c.room << " shaft " << shaft);
+            Fresh();
+            status().central_shaft_pos = shaft;
+            Enter(c.room);
+            EXPECT_EQ(Shown("base/shelf"), shaft != 2);
+            EXPECT_EQ(Shown("base/shelf_moved"), shaft == 2);
+            EXPECT_EQ(Shown(c.arrow), shaft == 2);
+            if (shaft == 2) Walk(c.arrow, 93);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vemra
