@@ -9,6 +9,7 @@
 #include "engine/ui.h"
 #include "inventory/battery_indicator_controller.h"
 #include "sound/audio_loop.h"
+#include "stages/rf/_9r_acidpool_controller.h"
 #include "tests/stages/room_fixture.h"
 
 namespace vemra {
@@ -112,6 +113,255 @@ TEST_F(RoofTest, CentreWaysLeadDownFromTheHeadAndAcrossTheFlatFloor) {
     Tap("arrows/way/left");
     Wait(0.4f);
     EXPECT_EQ(status().current_stage_id, 81);
+}
+
+// ---- acid pool ----
+
+TEST_F(RoofTest, SurfaceFallsByWholeUnitsWithTheLevel) {
+    struct Case {
+        int level;
+        float y;
+    };
+    for (const Case c : {Case{26, 22.5f}, Case{25, 21.5f}, Case{13, 18.5f}, Case{10, 17.5f}, Case{9, 16.5f}}) {
+        SCOPED_TRACE(c.level);
+        EXPECT_FLOAT_EQ(_9r_acidpool_controller::SurfaceY(c.level), c.y);
+    }
+}
+
+TEST_F(RoofTest, PoolStartsFromTheValveTheLevelAndTheBoard) {
+    struct Case {
+        const char* what;
+        bool open, copper;
+        int level;
+        bool key_taken;
+        bool acid;
+        float y;
+        const char* picture;
+        const char* effect;  // the one effect shown, "" for none
+        bool key, drain_loop, react_loop;
+    };
+    for (const Case c : {
+             Case{"full and shut", false, false, 26, false, true, 22.5f, "rf/acid", "stable", false, false, false},
+             Case{"just opened", true, false, 26, false, true, 22.5f, "rf/acid", "drain", false, true, false},
+             Case{"at 9", true, false, 9, false, true, 16.5f, "rf/acid", "drain", false, true, false},
+             Case{"shallow at 8", true, false, 8, false, true, 22.5f, "rf/acid_shallow", "drain_shallow", true, true, false},
+             Case{"shallow, key taken", true, false, 3, true, true, 22.5f, "rf/acid_shallow", "drain_shallow", false, true, false},
+             Case{"empty", true, false, 0, false, false, 22.5f, "rf/acid", "", true, false, false},
+             Case{"board, shut", false, true, 26, false, true, 22.5f, "rf/acid", "react", false, false, true},
+             Case{"board, at 12", true, true, 12, false, true, 17.5f, "rf/acid", "react", false, true, true},
+             Case{"board, shallow", true, true, 5, false, true, 22.5f, "rf/acid_shallow", "react_shallow", true, true, true},
+             Case{"board, empty", true, true, 0, false, false, 22.5f, "rf/acid", "", true, false, false},
+         }) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        status().drain_acid_pool = c.open;
+        status().set_copper_board = c.copper;
+        status().acid_pool_drain_level = c.level;
+        if (c.key_taken) status().item_status[Item::GOLDEN_KEY_3] = 1;
+        Enter(82);
+        Wait(0.6f);
+        EXPECT_EQ(Shown("base/acid"), c.acid);
+        EXPECT_FLOAT_EQ(Y("base/acid"), c.y);
+        EXPECT_EQ(Picture("base/acid"), c.picture);
+        for (const char* effect : {"stable", "drain", "drain_shallow", "react", "react_shallow"})
+            EXPECT_EQ(Shown(std::string("base/acid/") + effect), std::string(effect) == c.effect) << effect;
+        EXPECT_EQ(ColliderOn("base/key") && Shown("base/key"), c.key);
+        EXPECT_EQ(PictureOn("base/socket/copper"), c.copper);
+        EXPECT_EQ(ColliderOn("base/valve"), !c.open);
+        EXPECT_EQ(TriggerState("base/container_door"), c.open ? "Base Layer.open" : "Base Layer.closed");
+        EXPECT_EQ(ColliderOn("base/copper"), c.open);
+        EXPECT_EQ(drain()->IsLoopPlaying(), c.drain_loop);
+        EXPECT_EQ(react()->IsLoopPlaying(), c.react_loop);
+        if (c.drain_loop) {
+            EXPECT_FLOAT_EQ(drain()->GetAudioSource()->volume(), 1.0f);
+        }
+        Enter(83);
+        Wait(1.1f);
+        EXPECT_FALSE(drain()->IsLoopPlaying());
+        EXPECT_FALSE(react()->IsLoopPlaying());
+    }
+}
+
+TEST_F(RoofTest, ValveOpensOnceAndTheDrainStartsASecondLater) {
+    Enter(82);
+    EXPECT_FALSE(ColliderOn("base/copper"));
+    Tap("base/valve");
+    EXPECT_TRUE(status().drain_acid_pool);
+    EXPECT_FALSE(ColliderOn("base/valve"));
+    EXPECT_TRUE(ColliderOn("base/copper"));
+    EXPECT_EQ(status().step_count, 1);
+    Wait(0.9f);
+    EXPECT_FALSE(drain()->IsLoopPlaying());
+    EXPECT_TRUE(Shown("base/acid/stable"));
+    Wait(0.2f);
+    EXPECT_TRUE(drain()->IsLoopPlaying());
+    EXPECT_FALSE(Shown("base/acid/stable"));
+    EXPECT_TRUE(Shown("base/acid/drain"));
+    Wait(1.0f);
+    EXPECT_EQ(TriggerState("base/valve"), "Base Layer.open");
+    EXPECT_EQ(TriggerState("base/container_door"), "Base Layer.open");
+    EXPECT_NEAR(drain()->GetAudioSource()->volume(), 1.0f, 0.02f);
+
+    // The copper inside can now be taken.
+    Tap("base/copper");
+    Press(Window("ItemInfo"), "OnClickYes");
+    EXPECT_TRUE(Holds(Item::COPPER));
+    EXPECT_FALSE(Shown("base/copper"));
+}
+
+TEST_F(RoofTest, CopperBoardReactsHalfASecondAfterItIsSet) {
+    struct Case {
+        const char* what;
+        bool open;
+        int level;
+        const char* effect;
+    };
+    for (const Case c : {Case{"before the valve", false, 26, "react"}, Case{"while draining", true, 20, "react"},
+                         Case{"shallow", true, 6, "react_shallow"}}) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        status().drain_acid_pool = c.open;
+        status().acid_pool_drain_level = c.level;
+        Enter(82);
+        Wait(0.6f);
+        // Not without the board.
+        Hold(Item::BATTERY);
+        Tap("base/socket");
+        EXPECT_FALSE(status().set_copper_board);
+        EXPECT_TRUE(Holds(Item::BATTERY));
+
+        Hold(Item::COPPER);
+        const int sounds = EffectsStarted("se_066");
+        Tap("base/socket");
+        EXPECT_TRUE(status().set_copper_board);
+        EXPECT_EQ(status().item_status[Item::COPPER], 2);
+        EXPECT_TRUE(PictureOn("base/socket/copper"));
+        EXPECT_EQ(EffectsStarted("se_066"), sounds + 1);
+        EXPECT_FALSE(react()->IsLoopPlaying());
+        Wait(0.55f);
+        EXPECT_TRUE(react()->IsLoopPlaying());
+        for (const char* effect : {"stable", "drain", "drain_shallow", "react", "react_shallow"})
+            EXPECT_EQ(Shown(std::string("base/acid/") + effect), std::string(effect) == c.effect) << effect;
+        inventory->AllDeleteItems();
+    }
+
+    // The board set first, the valve adds no drain ripple over the reaction.
+    Fresh();
+    Enter(83);  // the last pool's loops fade out first
+    Wait(1.1f);
+    status().set_copper_board = true;
+    Enter(82);
+    Tap("base/valve");
+    Wait(1.2f);
+    EXPECT_TRUE(drain()->IsLoopPlaying());
+    EXPECT_TRUE(react()->IsLoopPlaying());
+    EXPECT_FALSE(Shown("base/acid/drain"));
+    EXPECT_TRUE(Shown("base/acid/react"));
+}
+
+TEST_F(RoofTest, LeavingBeforeTheDrainStartsLeavesItToTheNextVisit) {
+    Enter(82);
+    Tap("base/valve");
+    Tap("arrows/way/left");
+    Wait(1.5f);
+    EXPECT_EQ(status().current_stage_id, 83);
+    EXPECT_FALSE(drain()->IsLoopPlaying());
+    EXPECT_EQ(status().acid_pool_drain_level, 25);  // the walk was the first draining step
+    Tap("arrows/way/right");
+    Wait(1.0f);
+    EXPECT_EQ(status().current_stage_id, 82);
+    EXPECT_EQ(status().acid_pool_drain_level, 24);
+    EXPECT_TRUE(drain()->IsLoopPlaying());
+    EXPECT_TRUE(Shown("base/acid/drain"));
+    EXPECT_FLOAT_EQ(Y("base/acid"), 21.5f);
+}
+
+TEST_F(RoofTest, KeyOnTheBottomIsReachedOnceThePoolIsShallow) {
+    status().drain_acid_pool = true;
+    status().acid_pool_drain_level = 10;
+    Enter(82);
+    EXPECT_FALSE(ColliderOn("base/key"));
+    Walk(83, 82, "arrows/way/left", "arrows/way/right");  // two steps: 8
+    EXPECT_EQ(status().acid_pool_drain_level, 8);
+    EXPECT_TRUE(ColliderOn("base/key"));
+    Tap("base/key");
+    Press(Window("ItemInfo"), "OnClickYes");
+    EXPECT_TRUE(Holds(Item::GOLDEN_KEY_3));
+    Walk(83, 82, "arrows/way/left", "arrows/way/right");
+    EXPECT_FALSE(Shown("base/key"));
+}
+
+TEST_F(RoofTest, PoolRightArrowLeadsIntoTheShaftByItsHeight) {
+    for (const auto& [shaft, to] : {std::pair{0, 81}, std::pair{1, 89}, std::pair{2, 91}}) {
+        SCOPED_TRACE(shaft);
+        Fresh();
+        status().central_shaft_pos = shaft;
+        Enter(82);
+        Tap("arrows/way/right");
+        Wait(0.4f);
+        EXPECT_EQ(status().current_stage_id, to);
+    }
+}
+
+// ---- charger ----
+
+TEST_F(RoofTest, ChargerNeonAndBatteryFollowTheRecord) {
+    struct Case {
+        bool copper;
+        int level, location, charge;
+        bool neon, battery;
+    };
+    for (const Case c : {Case{false, 26, 0, 8, false, false}, Case{true, 26, 0, 8, true, false},
+                         Case{true, 1, 2, 15, true, true}, Case{true, 0, 2, 3, false, true},
+                         Case{false, 12, 2, 0, false, true}, Case{true, 12, 1, 8, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "copper " << c.copper << " level " << c.level << " at " << c.location);
+        Fresh();
+        status().set_copper_board = c.copper;
+        status().acid_pool_drain_level = c.level;
+        status().battery_location = c.location;
+        status().battery_charge_level = c.charge;
+        Enter(83);
+        EXPECT_EQ(Shown("base/neon"), c.neon);
+        EXPECT_EQ(Shown("base/battery"), c.battery);
+        auto* lamp = Comp<BatteryIndicatorController>("base/lamp");
+        EXPECT_EQ(lamp->isSetBattery, c.battery);
+        const int led = c.battery ? BatteryIndicatorController::LedForCharge(c.charge) : 0;
+        EXPECT_EQ(Picture("base/lamp"), "5f/led_" + std::to_string(led));
+    }
+}
+
+TEST_F(RoofTest, BatterySetInTheChargerGainsChargeWhileTheBoardReacts) {
+    status().set_copper_board = true;
+    status().drain_acid_pool = true;
+    status().acid_pool_drain_level = 3;
+    status().battery_charge_level = 2;
+    Enter(83);
+    Tap("base/socket");  // nothing held
+    EXPECT_EQ(status().battery_location, 0);
+    Hold(Item::BATTERY);
+    Tap("base/socket");
+    EXPECT_EQ(status().battery_location, Config::BATTERY_LOCATION_CHARGER);
+    EXPECT_EQ(status().item_status[Item::BATTERY], 0);
+    EXPECT_FALSE(Holds(Item::BATTERY));
+    EXPECT_TRUE(Shown("base/battery"));
+    EXPECT_EQ(EffectsStarted("se_079"), 1);
+    EXPECT_EQ(Picture("base/lamp"), "5f/led_" + std::to_string(BatteryIndicatorController::LedForCharge(2)));
+
+    Walk(82, 83, "arrows/way/right", "arrows/way/left");  // two steps, six each
+    EXPECT_EQ(status().acid_pool_drain_level, 1);
+    EXPECT_EQ(status().battery_charge_level, 14);
+    EXPECT_TRUE(Shown("base/neon"));
+    Walk(82, 83, "arrows/way/right", "arrows/way/left");  // the pool runs dry on the first
+    EXPECT_EQ(status().acid_pool_drain_level, 0);
+    EXPECT_EQ(status().battery_charge_level, 14);
+    EXPECT_FALSE(Shown("base/neon"));
+
+    // Taken again, the lamp goes out.
+    Tap("base/battery");
+    Press(Window("ItemInfo"), "OnClickYes");
+    EXPECT_TRUE(Holds(Item::BATTERY));
+    EXPECT_EQ(status().battery_location, 0);
+    EXPECT_EQ(Picture("base/lamp"), "5f/led_0");
 }
 
 }  // namespace
