@@ -112,6 +112,20 @@ const std::vector<Room> kSeventhFloor = {
     {65, "7f_server_east", {"set central_shaft_pos 1", "set server_inter_connect true"}, {}},
 };
 
+// Solved: the servers joined with the shaft low, the scissors laid on the stand,
+// Utsunomiya cut free out of the acid, the capsule open with Tanaka crawling out,
+// the lock clip open over the cutter.
+const std::vector<Room> kEighthFloor = {
+    {71, "8f_central", {"set central_shaft_pos 1", "set server_inter_connect true"}, {}},
+    {72, "8f_west_stairs", {"set set_west_scissors true"}, {}},
+    {73, "8f_acid_shower",
+     {"set shower_curtain_open true", "set cut_shower_chain true", "set drain_acid_pool true", "set acid_pool_drain_level 20",
+      "set expose_acid_to_body 3"},
+     {}},
+    {74, "8f_zombie_machine", {"set zombie_capsule_open true", "set tanaka_crawl_pos 1"}, {}},
+    {75, "8f_east_stairs", {"set item_lockclip_release true"}, {}},
+};
+
 // The roof pod and the rooms around it. Solved: the pod gone and its key on the
 // pad, the launch view fading out, the east room shaken by the crash with the
 // sheet taken, the shaft head's covers off, the sunken shaft from its other side,
@@ -295,6 +309,11 @@ TEST(WindowRoomsTest, EverySixthFloorRoomIsDrawnAsItStartsAndSolved) {
 TEST(WindowRoomsTest, EverySeventhFloorRoomIsDrawnAsItStartsAndSolved) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     CheckFloor(kSeventhFloor);
+}
+
+TEST(WindowRoomsTest, EveryEighthFloorRoomIsDrawnAsItStartsAndSolved) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    CheckFloor(kEighthFloor);
 }
 
 TEST(WindowRoomsTest, EveryPodRoomIsDrawnAsItStartsAndSolved) {
