@@ -8,6 +8,7 @@
 // routine started in _Start.
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "core/stage_object.h"
 #include "engine/components.h"
