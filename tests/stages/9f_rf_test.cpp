@@ -364,5 +364,178 @@ TEST_F(RoofTest, BatterySetInTheChargerGainsChargeWhileTheBoardReacts) {
     EXPECT_EQ(Picture("base/lamp"), "5f/led_0");
 }
 
+// ---- east bay ----
+
+TEST_F(RoofTest, SideArrowsStandHigherOnlyWhileTheShaftIsLow) {
+    struct Case {
+        int room;
+        const char* arrow;
+    };
+    for (const Case c : {Case{82, "arrows/way/left"}, Case{83, "arrows/way/left"}, Case{84, "arrows/way/right"}}) {
+        for (int shaft : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << c.room << " at height " << shaft);
+            Fresh();
+            status().central_shaft_pos = shaft;
+            Enter(c.room);
+            EXPECT_FLOAT_EQ(Y(c.arrow), shaft == 1 ? 24.0f : 0.0f);
+            EXPECT_TRUE(Shown(c.arrow));
+        }
+    }
+}
+
+TEST_F(RoofTest, EmblemGoesDarkOnlyUnderTheNewCover) {
+    for (const auto& [cover, lit] : {std::pair{0, true}, std::pair{2, false}, std::pair{3, true}}) {
+        SCOPED_TRACE(cover);
+        Fresh();
+        status().blackout_on_solarpanel = cover;
+        Enter(84);
+        EXPECT_EQ(Shown("base/emblem_lit"), lit);
+    }
+}
+
+// ---- east end: Tanaka and the solar panel ----
+
+TEST_F(RoofTest, TanakaShowsAtTheEastEndOnlyWhileSheIsThere) {
+    struct Case {
+        int crawl;
+        bool purified, rescued;
+        int rider;
+        bool roam, fine;
+    };
+    for (const Case c : {Case{0, false, false, -1, false, false}, Case{2, false, false, -1, false, false},
+                         Case{3, false, false, -1, true, false}, Case{3, true, false, -1, false, true},
+                         Case{3, true, true, -1, false, false}, Case{3, true, true, Girl::TANAKA, false, false},
+                         Case{3, true, false, Girl::AKUTSU, false, true}, Case{4, false, false, -1, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "crawl " << c.crawl << " purified " << c.purified << " rescued "
+                                        << c.rescued << " rider " << c.rider);
+        Fresh();
+        status().tanaka_crawl_pos = c.crawl;
+        status().tanaka_purified_body = c.purified;
+        status().girl_rescued[Girl::TANAKA] = c.rescued;
+        status().pod_ride_girl = c.rider;
+        Enter(87);
+        EXPECT_EQ(Shown("base/tanaka_roam"), c.roam);
+        EXPECT_EQ(Shown("base/tanaka_fine"), c.fine);
+        EXPECT_FALSE(Shown("base/purifying"));
+    }
+}
+
+TEST_F(RoofTest, RoamingTanakaAnswersWithoutTheMedicine) {
+    status().tanaka_crawl_pos = 3;
+    Enter(87);
+    Hold(Item::COPPER);
+    for (int i = 0; i < 2; ++i) {
+        Tap("base/tanaka_roam");
+        GameObject* notice = Window("NoticeInfo");
+        ASSERT_TRUE(notice);
+        auto* text = notice->Find("Image/Text")->GetComponent<Text>();
+        EXPECT_EQ(text->text, SystemLang::Instance().GetNoticeText("notice_not_human", "en"));
+        Press(notice, "OnClickOK");
+        inventory->SelectItem(0, false);
+    }
+    EXPECT_FALSE(status().tanaka_purified_body);
+    EXPECT_TRUE(Holds(Item::COPPER));
+}
+
+TEST_F(RoofTest, MedicineCuresTanakaAndSheComesRoundToBeRescued) {
+    status().tanaka_crawl_pos = 3;
+    Enter(87);
+    Hold(Item::RENATURATION);
+    Tap("base/tanaka_roam");
+    EXPECT_TRUE(status().tanaka_purified_body);
+    EXPECT_EQ(status().item_status[Item::RENATURATION], 2);
+    EXPECT_TRUE(Shown("base/purifying"));
+    EXPECT_FALSE(ColliderOn("base/tanaka_roam"));
+    EXPECT_EQ(EffectsStarted("se_090"), 1);
+    Wait(1.9f);
+    EXPECT_TRUE(Shown("base/tanaka_roam"));
+    Wait(0.2f);
+    EXPECT_FALSE(Shown("base/tanaka_roam"));
+    EXPECT_TRUE(Shown("base/tanaka_fine"));
+    EXPECT_EQ(TriggerState("base/tanaka_fine"), "Base Layer.resting");
+    Wait(1.8f);
+    EXPECT_EQ(EffectsStarted("se_091"), 0);
+    Wait(0.3f);
+    EXPECT_EQ(EffectsStarted("se_091"), 1);
+    Wait(0.7f);
+    EXPECT_EQ(TriggerState("base/tanaka_fine"), "Base Layer.awake");
+
+    Tap("base/tanaka_fine");
+    Press(Window("GirlInfo"), "OnClickNo");
+    EXPECT_TRUE(Shown("base/tanaka_fine"));
+    EXPECT_FALSE(status().girl_rescued[Girl::TANAKA]);
+    Tap("base/tanaka_fine");
+    Press(Window("GirlInfo"), "OnClickYes");
+    EXPECT_TRUE(status().girl_rescued[Girl::TANAKA]);
+    EXPECT_FALSE(Shown("base/tanaka_fine"));
+    Enter(86);
+    Enter(87);
+    EXPECT_FALSE(Shown("base/tanaka_fine"));
+    EXPECT_FALSE(Shown("base/tanaka_roam"));
+}
+
+TEST_F(RoofTest, LeavingMidCureDropsTheRestAndShowsHerCuredOnReturn) {
+    for (float leave_after : {0.5f, 3.0f}) {
+        SCOPED_TRACE(leave_after);
+        Fresh();
+        status().tanaka_crawl_pos = 3;
+        Enter(87);
+        Hold(Item::RENATURATION);
+        Tap("base/tanaka_roam");
+        Wait(leave_after);
+        Tap("arrows/way/left");
+        Wait(0.4f);
+        ASSERT_EQ(status().current_stage_id, 86);
+        const int come_round = EffectsStarted("se_091");
+        Wait(4.0f);
+        EXPECT_EQ(EffectsStarted("se_091"), come_round);
+        Tap("arrows/way/right");
+        Wait(0.4f);
+        ASSERT_EQ(status().current_stage_id, 87);
+        EXPECT_TRUE(status().tanaka_purified_body);
+        EXPECT_FALSE(Shown("base/tanaka_roam"));
+        EXPECT_TRUE(Shown("base/tanaka_fine"));
+        EXPECT_FALSE(Shown("base/purifying"));
+        EXPECT_EQ(status().tanaka_crawl_pos, 3);
+    }
+}
+
+TEST_F(RoofTest, NewCoverOnTheSolarPanelLowersTheShaftAndDarkensTheEmblem) {
+    status().blackout_on_solarpanel = Config::BLACKOUT_PANEL_NONE;
+    Enter(87);
+    EXPECT_TRUE(Shown("base/panel"));
+    EXPECT_FALSE(Shown("base/sheet"));
+    Tap("base/panel");  // nothing held
+    EXPECT_EQ(status().blackout_on_solarpanel, 0);
+
+    Hold(Item::SUNSHADE);
+    Tap("base/panel");
+    EXPECT_EQ(status().blackout_on_solarpanel, Config::BLACKOUT_PANEL_NEW);
+    EXPECT_EQ(status().central_shaft_pos, Config::MAIN_SHAFT_LEVEL_LOW);
+    EXPECT_EQ(status().item_status[Item::SUNSHADE], 0);
+    EXPECT_TRUE(Shown("base/sheet"));
+    Wait(1.1f);
+    EXPECT_FALSE(Shown("base/panel"));
+
+    Enter(84);
+    EXPECT_FALSE(Shown("base/emblem_lit"));
+    EXPECT_FLOAT_EQ(Y("arrows/way/right"), 24.0f);
+    Enter(87);
+    EXPECT_TRUE(Shown("base/sheet"));
+    EXPECT_EQ(TriggerState("base/sheet"), "Base Layer.on");
+    EXPECT_FALSE(Shown("base/panel"));
+
+    // Taken off with the cable in and the power on, the shaft rises again.
+    Tap("base/sheet");
+    Press(Window("ItemInfo"), "OnClickYes");
+    EXPECT_TRUE(Holds(Item::SUNSHADE));
+    EXPECT_EQ(status().blackout_on_solarpanel, Config::BLACKOUT_PANEL_NONE);
+    EXPECT_EQ(status().central_shaft_pos, Config::MAIN_SHAFT_LEVEL_NORMAL);
+    Wait(1.1f);
+    EXPECT_TRUE(Shown("base/panel"));
+    Enter(84);
+    EXPECT_TRUE(Shown("base/emblem_lit"));
+}
+
 }  // namespace
 }  // namespace vemra
