@@ -119,6 +119,25 @@ TEST_F(BasementTest, TheWestEndSortsTheRunAndLeavesForItsStageOrTheCredits) {
     }
 }
 
+TEST_F(BasementTest, AfterTheCreditRollTypeFourGoesOnToTheStoryAndTypeZeroEnds) {
+    for (const bool four : {true, false}) {
+        SCOPED_TRACE(four ? "type 4" : "type 0");
+        Fresh();
+        RescueAll();
+        status().syringe_injected = true;
+        status().expose_acid_to_body = four ? 5 : 6;
+        status().ball_item_pos = FELL;
+        status().depart_minecart = true;
+        ui->goGameOver->SetActive(false);
+        Enter(98);
+        Wait(1.5f + 25 + 2 + 2.9f);  // shown, rolled, waited, the white fade coming in
+        EXPECT_EQ(StageId(), 98);
+        EXPECT_EQ(ui->goGameOver->activeSelf(), !four);
+        Wait(0.3f);
+        EXPECT_EQ(StageId(), four ? 100 : 98);
+    }
+}
+
 TEST_F(BasementTest, TheEndingConditionsOfTheMinecartRoomAndTheTunnel) {
     struct Case {
         const char* what;
