@@ -24,6 +24,8 @@
 #include "engine/platform.h"
 #include "engine/render_list.h"
 #include "engine/time.h"
+#include "engine/sprite_library.h"
+#include "ui/accessibility.h"
 #include "ui/label_words.h"
 
 namespace vemra {
@@ -121,6 +123,9 @@ void PlaySession::WireGame() {
     render_.resolveLabel = GameLabelResolver();
     // Texts break lines by the rules of the language they are in.
     render_.language = [] { return UserProfile::Instance().GetLanguageCode(); };
+    // The player's text size, and a mark on buttons that cannot be pressed.
+    render_.textScale = CurrentTextScale;
+    render_.disabledMark = SpriteLibrary::Get("ui/disabled_mark");
 }
 
 bool PlaySession::closed() const { return window_->closeRequested() || Application::quitRequested(); }

@@ -120,7 +120,9 @@ Json ConfigToJson(const UserConfig& config) {
     return Json{{"master_volume", config.master_volume},
                 {"language_code", config.language_code},
                 {"ending_achievement", config.ending_achievement},
-                {"tips_mask_cleared", config.tips_mask_cleared}};
+                {"tips_mask_cleared", config.tips_mask_cleared},
+                {"captions", config.captions},
+                {"text_size", config.text_size}};
 }
 
 std::string SetStatusField(UserStatus& status, std::string_view name, std::optional<int> index,

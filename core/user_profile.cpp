@@ -196,6 +196,8 @@ bool UserProfile::save_config() {
     tips.reserve(user_config.tips_mask_cleared.size());
     for (bool cleared : user_config.tips_mask_cleared) tips += cleared ? '1' : '0';
     store.SetString("tips_mask_cleared", tips);
+    store.SetInt("captions", user_config.captions ? 1 : 0);
+    store.SetInt("text_size", user_config.text_size);
     if (group.End()) {
         store_trouble_told_ = false;
         return true;
@@ -218,6 +220,10 @@ void UserProfile::load_config() {
     std::string tips = store.GetString("tips_mask_cleared", "");
     auto& flags = user_config.tips_mask_cleared;
     for (std::size_t i = 0; i < flags.size(); ++i) flags[i] = i < tips.size() && tips[i] == '1';
+    // Settings stored before these keys existed read as off and normal size.
+    user_config.captions = store.GetInt("captions", 0) == 1;
+    user_config.text_size =
+        std::clamp(store.GetInt("text_size", 0), 0, UserConfig::TEXT_SIZE_COUNT - 1);
 }
 
 void UserProfile::QuickSave() {

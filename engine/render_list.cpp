@@ -199,9 +199,12 @@ private:
         Color color = img.color;
         color.a *= alpha;
         // A button that cannot be pressed looks it, whatever its picture.
-        if (auto* b = Find<Button>(o, kButton); b && b->enabled() && !b->IsInteractable())
+        bool disabled = false;
+        if (auto* b = Find<Button>(o, kButton); b && b->enabled() && !b->IsInteractable()) {
             color = {color.r * kDisabledTint.r, color.g * kDisabledTint.g, color.b * kDisabledTint.b,
                      color.a * kDisabledTint.a};
+            disabled = true;
+        }
         if (color.a <= 0 || img.fillAmount <= 0) return;
         DrawItem item;
         Place(o, BoxOf(o, img.sprite), ui_, item);
@@ -212,6 +215,22 @@ private:
         if (img.sprite && !img.sprite->label.empty())
             item.label = ResolveLabel(img.sprite->label, options_);
         canvas.items.push_back(std::move(item));
+        if (disabled && options_.disabledMark) AddDisabledMark(canvas.items.back(), alpha, canvas);
+    }
+
+    // The mark sits on the button's top-right corner, as large as the button allows.
+    void AddDisabledMark(const DrawItem& button, float alpha, CanvasEntry& canvas) {
+        const float ppu = ui_.pixels_per_unit;
+        const Vec2 design = options_.disabledMark->size;
+        const float side = std::clamp(std::min(button.size.x, button.size.y) * 0.55f, 5 * ppu,
+                                      std::max(design.x, design.y) * ppu);
+        DrawItem mark;
+        mark.center = button.center + Vec2{button.size.x / 2 - side * 0.4f, button.size.y / 2 - side * 0.4f};
+        mark.size = {side, side};
+        mark.color = {1, 1, 1, alpha};
+        mark.sprite = options_.disabledMark;
+        mark.object = button.object;
+        canvas.items.push_back(std::move(mark));
     }
 
     void AddText(const GameObject& o, const Text& text, float alpha, CanvasEntry& canvas) {
@@ -281,6 +300,7 @@ RenderList BuildRenderList(const Scene& scene, const RenderOptions& options) {
     for (const auto& r : scene.roots()) b.Walk(*r, nullptr, 1.0f);
     RenderList list = b.Finish(clear);
     if (options.language) list.language = options.language();
+    if (options.textScale) list.textScale = std::max(1.0f, options.textScale());
     return list;
 }
 

@@ -48,6 +48,9 @@ struct RenderList {
     Color clearColor = Color::Black();
     std::vector<DrawItem> items;
     std::string language;  // of the texts and labels ("en", "ja"; empty: unknown), for line breaking
+    // Texts and labels are drawn this much larger, as far as their boxes let them
+    // (never smaller than their own size).
+    float textScale = 1;
 
     // The same picture: a window showing one need not draw the other.
     bool operator==(const RenderList&) const = default;
@@ -59,6 +62,10 @@ using LabelResolver = std::function<std::string(std::string_view key)>;
 struct RenderOptions {
     LabelResolver resolveLabel;  // unset: "@key" labels show the key
     std::function<std::string()> language;  // the current language code; unset: unknown
+    std::function<float()> textScale;       // the player's text size; unset: 1
+    // Drawn in the top-right corner of every button that cannot be pressed, so it
+    // reads as such without its greying; unset: greying only.
+    SpriteRef disabledMark;
 };
 
 RenderList BuildRenderList(const Scene& scene, const RenderOptions& options = {});

@@ -1,6 +1,7 @@
 #include "sound/audio_loop.h"
 
 #include "engine/time.h"
+#include "sound/audio_manager.h"
 
 namespace vemra {
 
@@ -28,7 +29,17 @@ void AudioLoop::PlayLoop(float vol) {
     if (!s) return;
     s->SetPitch(1);
     s->SetVolume(vol);
-    if (!s->isPlaying()) s->Play();
+    if (!s->isPlaying()) {
+        s->Play();
+        TellHeard(true);
+    }
+}
+
+void AudioLoop::TellHeard(bool play) const {
+    const AudioSource* s = audio_source.get();
+    if (const AudioManager* m = AudioManager::Instance())
+        m->Heard({play ? SoundHeard::Kind::ChannelPlay : SoundHeard::Kind::ChannelStop, -1,
+                  gameObject().name(), s ? s->volume() : 0});
 }
 
 void AudioLoop::PlayFade(float fadetime, float vol_from, float vol_to) {
@@ -37,6 +48,7 @@ void AudioLoop::PlayFade(float fadetime, float vol_from, float vol_to) {
     if (!s->isPlaying()) {
         s->SetVolume(vol_from);
         s->Play();
+        TellHeard(true);
     }
     SetFadeVolume(vol_to, fadetime);
 }
@@ -75,7 +87,13 @@ Routine AudioLoop::FadeVolume(float fadetime) {
     fade_cancel = false;
 }
 
+void AudioLoop::FadeOutLoop(float fade_time) {
+    if (IsLoopPlaying()) TellHeard(false);
+    SetFadeVolume(0, fade_time);
+}
+
 void AudioLoop::StopLoop() {
+    if (IsLoopPlaying()) TellHeard(false);
     if (AudioSource* s = audio_source.get()) s->Stop();
 }
 

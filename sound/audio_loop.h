@@ -21,7 +21,7 @@ public:
     void PlayLoop(float vol);
     void PlayFade(float fadetime, float vol_from, float vol_to);
     void SetFadeVolume(float vol_to, float fadetime);
-    void FadeOutLoop(float fade_time) { SetFadeVolume(0, fade_time); }
+    void FadeOutLoop(float fade_time);
     void StopLoop();
     void SetFadePitch(float pitch_to, float fade_time);
     void Pause(bool is_pause);
@@ -32,6 +32,8 @@ protected:
     void Awake() override;
 
 private:
+    // Tells the manager the channel started (or is going quiet), for captions.
+    void TellHeard(bool play) const;
     Routine FadeVolume(float fadetime);
     Routine FallPitch(float pitch_to, float fade_time);
 };

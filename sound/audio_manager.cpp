@@ -102,9 +102,13 @@ void AudioManager::PlaySound(int nClip) {
     auto clip = EffectClip(nClip);
     if (!clip) Debug::Log("AudioManager: no effect clip " + std::to_string(nClip));
     PlayOnce(clip, true);
+    if (clip) Heard({SoundHeard::Kind::Effect, nClip, {}, 1});
 }
 
-void AudioManager::PlaySoundKeepVolume(int nClip) { PlayOnce(EffectClip(nClip), false); }
+void AudioManager::PlaySoundKeepVolume(int nClip) {
+    PlayOnce(EffectClip(nClip), false);
+    if (EffectClip(nClip)) Heard({SoundHeard::Kind::Effect, nClip, {}, audio_source ? audio_source->volume() : 1});
+}
 
 void AudioManager::PlaySoundDelay(int nClip, float delay) {
     StartRoutine(*this, DelayThenPlay(nClip, delay));
@@ -112,10 +116,13 @@ void AudioManager::PlaySoundDelay(int nClip, float delay) {
 
 Routine AudioManager::DelayThenPlay(int nClip, float delay) {
     co_await Wait(delay);
-    PlayOnce(EffectClip(nClip), false);
+    PlaySoundKeepVolume(nClip);
 }
 
-void AudioManager::PlayMusic(int nMusic) { PlayOnce(MusicClip(nMusic), true); }
+void AudioManager::PlayMusic(int nMusic) {
+    PlayOnce(MusicClip(nMusic), true);
+    if (MusicClip(nMusic)) Heard({SoundHeard::Kind::Music, nMusic, {}, 1});
+}
 
 void AudioManager::FadeSound(float fade_time) {
     StartRoutine(*this, FadeOutSource(audio_source, fade_time));

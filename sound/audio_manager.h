@@ -1,6 +1,7 @@
 #pragma once
 // The scene's sound manager: one source for effects and music by clip index,
 // thirteen looping ambience channels and four single-clip channels.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,15 @@
 #include "sound/audio_single.h"
 
 namespace vemra {
+
+// A sound as it starts (or a channel as it stops), told to whoever shows captions.
+struct SoundHeard {
+    enum class Kind { Effect, Music, ChannelPlay, ChannelStop };
+    Kind kind = Kind::Effect;
+    int clip = -1;        // effects and music: the clip index
+    std::string channel;  // channels: the name ("shaft", "ev_move", ...)
+    float volume = 1;     // what it plays at
+};
 
 class AudioManager : public Component, public SceneSingleton<AudioManager> {
     VEMRA_COMPONENT(AudioManager)
@@ -59,6 +69,12 @@ public:
     AudioSingle* GetAudioSingle_blade() const { return scSingle_blade.get(); }
     AudioSingle* GetAudioSingle_kako_awake() const { return scSingle_kako_awake.get(); }
     AudioSingle* GetAudioSingle_bgm() const { return scSingle_bgm.get(); }
+
+    // Called for every sound started through the manager or its channels.
+    std::function<void(const SoundHeard&)> onHeard;
+    void Heard(const SoundHeard& heard) const {
+        if (onHeard) onHeard(heard);
+    }
 
     // The clip an index names, or nullptr outside the table.
     AudioClipRef EffectClip(int nClip) const;

@@ -1,6 +1,7 @@
 #include "sound/audio_single.h"
 
 #include "engine/time.h"
+#include "sound/audio_manager.h"
 
 namespace vemra {
 
@@ -24,6 +25,8 @@ void AudioSingle::PlaySound(float volume) {
     if (!s) return;
     s->SetVolume(volume);
     s->Play();
+    if (const AudioManager* m = AudioManager::Instance())
+        m->Heard({SoundHeard::Kind::ChannelPlay, -1, gameObject().name(), volume});
 }
 
 void AudioSingle::FadeSound(float fade_time) { StartRoutine(*this, FadeOutSource(audio_source, fade_time)); }

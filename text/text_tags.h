@@ -30,6 +30,13 @@ inline constexpr std::string_view NOTICE_STORE_UNWRITABLE = "notice_store_unwrit
 inline constexpr std::string_view NOTICE_STORE_IN_USE = "notice_store_in_use";
 inline constexpr std::string_view ENDLIST_EMPTY = "endlist_empty";
 inline constexpr std::string_view TIPS_RUB = "tips_rub";
+inline constexpr std::string_view MENU_CAPTIONS = "menu_captions";
+inline constexpr std::string_view MENU_CAPTIONS_OFF = "menu_captions_off";
+inline constexpr std::string_view MENU_CAPTIONS_ON = "menu_captions_on";
+inline constexpr std::string_view MENU_TEXT_SIZE = "menu_text_size";
+// The text sizes' names, smallest first.
+inline constexpr std::array<std::string_view, 3> kTextSizeNames = {
+    "menu_text_size_0", "menu_text_size_1", "menu_text_size_2"};
 
 // character: the doll that stands in for Kanamori.
 inline constexpr std::string_view CHARNAME_K16 = "charname_k16";
@@ -47,6 +54,8 @@ inline constexpr std::array kMenuTags = {
     MENU_SAVE,      MENU_SHARE,      MENU_SOUND,   SNS_BODY,     SNS_SUBJECT,
     MENU_LINK_FAILED, MENU_SHARE_COPIED, MENU_SHARE_FAILED, ENDLIST_EMPTY, TIPS_RUB,
     NOTICE_SAVE_FAILED, NOTICE_STORE_UNWRITABLE, NOTICE_STORE_IN_USE,
+    MENU_CAPTIONS, MENU_CAPTIONS_OFF, MENU_CAPTIONS_ON, MENU_TEXT_SIZE,
+    kTextSizeNames[0], kTextSizeNames[1], kTextSizeNames[2],
 };
 inline constexpr std::array kCharacterTags = {CHARNAME_K16};
 inline constexpr std::array kNoticeTags = {

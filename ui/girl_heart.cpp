@@ -11,6 +11,10 @@ VEMRA_REGISTER(GirlHeartController) {
     t.field("spRescued", &GirlHeartController::spRescued);
     t.field("spDetain", &GirlHeartController::spDetain);
     t.field("goDead", &GirlHeartController::goDead);
+    t.field("imgMark", &GirlHeartController::imgMark);
+    t.field("spMarkHeld", &GirlHeartController::spMarkHeld);
+    t.field("spMarkRescued", &GirlHeartController::spMarkRescued);
+    t.field("spMarkLost", &GirlHeartController::spMarkLost);
     t.method("SetDead", &GirlHeartController::SetDead);
     t.method("SetRescue", &GirlHeartController::SetRescue);
     t.method("SetInit", &GirlHeartController::SetInit);
@@ -57,6 +61,13 @@ void GirlHeartController::SetFace(const SpriteRef& face) {
     if (Image* img = imgFace.get()) img->sprite = face;
 }
 
+void GirlHeartController::SetMark(const SpriteRef& mark) {
+    Image* img = imgMark.get();
+    if (!img) return;
+    img->sprite = mark;
+    img->gameObject().SetActive(mark != nullptr);
+}
+
 void GirlHeartController::SetBackground(Color32 c) {
     Image* bg = background();
     if (!bg) return;
@@ -70,23 +81,27 @@ bool GirlHeartController::IsLostDimension() { return Record().lost_dimension; }
 void GirlHeartController::ShowInit(const SpriteRef& face) {
     if (GameObject* d = goDead.get()) d->SetActive(false);
     SetFace(face);
+    SetMark(spMarkHeld);
     SetBackground(kHeld);
 }
 
 void GirlHeartController::ShowDead(const SpriteRef& face) {
     if (GameObject* d = goDead.get()) d->SetActive(true);
     SetFace(face);
+    SetMark(nullptr);  // the death mark says it
     SetBackground(kDead);
 }
 
 void GirlHeartController::ShowRescue(const SpriteRef& face) {
     SetFace(face);
+    SetMark(spMarkRescued);
     SetBackground(kRescueFlash);
     if (Image* bg = background()) Tweens::Tint(Handle<Graphic>(bg), kRescued, kRescueFadeTime);
 }
 
 void GirlHeartController::ShowLost(const SpriteRef& lost_face) {
     SetFace(lost_face);
+    SetMark(spMarkLost);
     SetBackground(kRescued);
     if (Image* bg = background())
         Tweens::Tint(Handle<Graphic>(bg), kLost, kLostFadeTime).SetEase(Ease::InQuad);

@@ -27,6 +27,10 @@ public:
     SpriteRef spRescued;
     SpriteRef spDetain;
     Handle<GameObject> goDead;
+    // A small mark in the heart's corner that says held, rescued or lost by its
+    // shape, for players who cannot tell the colours apart (dead has goDead).
+    Handle<Image> imgMark;
+    SpriteRef spMarkHeld, spMarkRescued, spMarkLost;
 
     virtual void SetDead();
     virtual void SetRescue();
@@ -44,6 +48,7 @@ protected:
     // Whether the record says the rescued girls were lost.
     static bool IsLostDimension();
     void SetFace(const SpriteRef& face);
+    void SetMark(const SpriteRef& mark);  // nullptr hides it
     void SetBackground(Color32 c);
 };
 

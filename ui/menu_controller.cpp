@@ -40,12 +40,18 @@ VEMRA_REGISTER(MenuController) {
     t.field("imgMenuItemMark", &MenuController::imgMenuItemMark);
     t.field("btnLangSelectArrow", &MenuController::btnLangSelectArrow);
     t.field("btnVolumeSelectArrow", &MenuController::btnVolumeSelectArrow);
+    t.field("textCaptions", &MenuController::textCaptions);
+    t.field("textTextSize", &MenuController::textTextSize);
+    t.field("btnCaptionsArrow", &MenuController::btnCaptionsArrow);
+    t.field("btnTextSizeArrow", &MenuController::btnTextSizeArrow);
     t.field("rectAppearAnimation", &MenuController::rectAppearAnimation);
     t.field("rectVolume", &MenuController::rectVolume);
     t.field("imgVolume", &MenuController::imgVolume);
     t.method("OnClickEndList", &MenuController::OnClickEndList);
     t.method("OnClickVolume", &MenuController::OnClickVolume);
     t.method("OnClickLanguage", &MenuController::OnClickLanguage);
+    t.method("OnClickCaptions", &MenuController::OnClickCaptions);
+    t.method("OnClickTextSize", &MenuController::OnClickTextSize);
     t.method("OnClickShare", &MenuController::OnClickShare);
     t.method("OnClickAppReview", &MenuController::OnClickAppReview);
     t.method("OnClickPrivacyPolicy", &MenuController::OnClickPrivacyPolicy);
@@ -66,8 +72,9 @@ constexpr Color32 kMarkRest{255, 255, 255, 40};
 constexpr float kMarkFadeTime = 1.0f;
 constexpr float kPanelDelay[] = {0.0f, 0.05f, 0.1f};
 // Labels the dimming greys: the end list, volume, the fixed label 3, share,
-// review, privacy policy and return to title.
-constexpr int kDimmedLabels[] = {0, 1, 3, 4, 5, 6, 7};
+// review, privacy policy, return to title, captions and text size.
+constexpr int kDimmedLabels[] = {0, 1, 3, 4, 5, 6, 7, MenuController::LABEL_CAPTIONS,
+                                 MenuController::LABEL_TEXT_SIZE};
 
 template <class T>
 T* At(const std::vector<Handle<T>>& v, int i) {
@@ -161,6 +168,7 @@ void MenuController::Start() {
     SetVolumeArrows();
     lang_select = profile.GetUserConfig().language_code == LANG_CODE_ENGLISH ? 0 : 1;
     UpdateLanguage();
+    UpdateAccessRows();
     for (int i = 0; i < 3; ++i) {
         RectTransform* panel = At(rectAppearAnimation, i);
         if (!panel) continue;
@@ -178,10 +186,39 @@ void MenuController::Localize() {
     const std::pair<int, std::string_view> labels[] = {
         {0, MENU_ENDLIST}, {1, MENU_SOUND},  {4, MENU_SHARE}, {5, MENU_REVIEW},
         {6, MENU_PRIVACY}, {7, MENU_RETURN}, {8, MENU_LOAD},  {9, MENU_SAVE},
-        {10, MENU_LOAD},   {11, MENU_SAVE},
+        {10, MENU_LOAD},   {11, MENU_SAVE},  {LABEL_CAPTIONS, MENU_CAPTIONS},
+        {LABEL_TEXT_SIZE, MENU_TEXT_SIZE},
     };
     for (auto [i, tag] : labels) SetText(At(textMenuItem, i), Text_(tag));
     confirm_return_title = Text_(MENU_CONFIRM_RETURN);
+    UpdateAccessRows();
+}
+
+// ---- captions and text size ----
+
+void MenuController::UpdateAccessRows() {
+    const UserConfig& c = UserProfile::Instance().GetUserConfig();
+    const int size = std::clamp<int>(c.text_size, 0, UserConfig::TEXT_SIZE_COUNT - 1);
+    SetText(textCaptions.get(), Text_(c.captions ? text_tag::MENU_CAPTIONS_ON : text_tag::MENU_CAPTIONS_OFF));
+    SetText(textTextSize.get(), Text_(text_tag::kTextSizeNames[static_cast<size_t>(size)]));
+    if (dimmed_) return;  // the arrows stay locked under a sub-window
+    if (Button* b = At(btnCaptionsArrow, 0)) b->interactable = c.captions;
+    if (Button* b = At(btnCaptionsArrow, 1)) b->interactable = !c.captions;
+    if (Button* b = At(btnTextSizeArrow, 0)) b->interactable = size > 0;
+    if (Button* b = At(btnTextSizeArrow, 1)) b->interactable = size < UserConfig::TEXT_SIZE_COUNT - 1;
+}
+
+void MenuController::OnClickCaptions(int nDir) {
+    FlashMenuItemMark(nDir < 0 ? MARK_CAPTIONS_LEFT : MARK_CAPTIONS_RIGHT);
+    UserProfile::Instance().GetUserConfig().captions = nDir > 0;
+    UpdateAccessRows();
+}
+
+void MenuController::OnClickTextSize(int nDir) {
+    FlashMenuItemMark(nDir < 0 ? MARK_TEXT_SIZE_LEFT : MARK_TEXT_SIZE_RIGHT);
+    UserConfig& c = UserProfile::Instance().GetUserConfig();
+    c.text_size = std::clamp<int>(c.text_size + (nDir < 0 ? -1 : 1), 0, UserConfig::TEXT_SIZE_COUNT - 1);
+    UpdateAccessRows();
 }
 
 // ---- slots ----
@@ -395,12 +432,13 @@ void MenuController::DisableMenuText(bool dim) {
     for (int i : kDimmedLabels) SetColor(At(textMenuItem, i), tint);
     if (Image* img = imgVolume.get()) img->color = tint;
     if (dim) {
-        for (const auto* arrows : {&btnLangSelectArrow, &btnVolumeSelectArrow})
+        for (const auto* arrows : {&btnLangSelectArrow, &btnVolumeSelectArrow, &btnCaptionsArrow, &btnTextSizeArrow})
             for (const auto& a : *arrows)
                 if (Button* b = a.get()) b->interactable = false;
     } else {
         SetLanguageArrows();
         SetVolumeArrows();
+        UpdateAccessRows();
     }
 }
 

@@ -49,7 +49,11 @@ public:
     static constexpr const char* LANGUAGE_NAMES[2] = {"English", "日本語"};
     // Marks beside the menu actions.
     enum Mark { MARK_ENDLIST, MARK_VOLUME_DOWN, MARK_VOLUME_UP, MARK_LANG_LEFT, MARK_LANG_RIGHT,
-                MARK_SHARE, MARK_REVIEW, MARK_PRIVACY, MARK_RETURN };
+                MARK_SHARE, MARK_REVIEW, MARK_PRIVACY, MARK_RETURN, MARK_CAPTIONS_LEFT,
+                MARK_CAPTIONS_RIGHT, MARK_TEXT_SIZE_LEFT, MARK_TEXT_SIZE_RIGHT };
+    // Labels past the ones the menu always had: captions and text size.
+    static constexpr int LABEL_CAPTIONS = 12;
+    static constexpr int LABEL_TEXT_SIZE = 13;
 
     // Window templates (names under data/). pfNoticeInfo says when a link or the
     // share did not reach the player's desktop.
@@ -63,6 +67,9 @@ public:
     std::vector<Handle<GameObject>> goSaveProhibit;
     std::vector<Handle<Image>> imgMenuItemMark;
     std::vector<Handle<Button>> btnLangSelectArrow, btnVolumeSelectArrow;
+    // The captions and text size rows: the value shown and the left/right arrows.
+    Handle<Text> textCaptions, textTextSize;
+    std::vector<Handle<Button>> btnCaptionsArrow, btnTextSizeArrow;
     std::vector<Handle<RectTransform>> rectAppearAnimation;
     Handle<RectTransform> rectVolume;
     Handle<Image> imgVolume;
@@ -76,6 +83,8 @@ public:
     void OnClickEndList();
     void OnClickVolume(int nVal);
     void OnClickLanguage(int nDir);
+    void OnClickCaptions(int nDir);  // -1 off, +1 on
+    void OnClickTextSize(int nDir);  // -1 smaller, +1 larger
     void OnClickShare();
     void OnClickAppReview();
     void OnClickPrivacyPolicy();
@@ -107,6 +116,7 @@ private:
     void SetVolumeBar();
     void SetVolumeArrows();
     void SetLanguageArrows();
+    void UpdateAccessRows();
     void OpenSlotConfirm(const Handle<GameObject>& button, const std::string& pf, const char* label_tag,
                          std::function<void()> yes);
     // A notice over the menu (one at a time), closed by its OK or with the menu.

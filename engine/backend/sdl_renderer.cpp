@@ -129,6 +129,8 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::Draw(const RenderList& list, const Letterbox& box) {
     ++frame_;
     language_ = list.language;
+    text_scale_ = list.textScale;
+    drawn_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -160,7 +162,7 @@ void SdlRenderer::Draw(const RenderList& list, const Letterbox& box) {
         q.flip = static_cast<SDL_RendererFlip>((item.flipX ? SDL_FLIP_HORIZONTAL : 0) |
                                                (item.flipY ? SDL_FLIP_VERTICAL : 0));
         if (item.kind == DrawItem::Kind::Text)
-            DrawText(item.text, item.fontSize * s, q.w, item.alignment, item.color, q);
+            DrawText(item.text, item.fontSize * s, q.w, item.alignment, item.color, q, item, false);
         else
             DrawSprite(item, q, s);
     }
@@ -272,7 +274,7 @@ void SdlRenderer::DrawLabel(const DrawItem& item, const Sprite& sp, const Quad& 
     }
     float px = sp.label_size > 0 ? sp.label_size * f : std::min(kLabelSize * scale, box.h * 0.45f);
     float wrap = sp.label_box.w > 0 ? box.w : box.w * 0.92f;
-    if (px >= 4) DrawText(item.label, px, wrap, TextAlign::Center, words, box);
+    if (px >= 4) DrawText(item.label, px, wrap, TextAlign::Center, words, box, item, true);
 }
 
 const SdlRenderer::Raster* SdlRenderer::VectorTexture(const std::string& file, Vec2 design,
@@ -325,13 +327,58 @@ const SdlRenderer::Raster* SdlRenderer::VectorTexture(const std::string& file, V
 }
 
 void SdlRenderer::DrawText(const std::string& text, float font_px, float wrap_px,
-                           TextAlign align, Color color, const Quad& q) {
+                           TextAlign align, Color color, const Quad& q, const DrawItem& item,
+                           bool label) {
     int px = static_cast<int>(std::lround(font_px));
     if (px < 3 || text.empty() || color.a <= 0) return;
-    Cached* c = TextTexture(text, px, static_cast<int>(std::lround(wrap_px)), align);
+    const int wrap = static_cast<int>(std::lround(wrap_px));
+    int drawn_px = px;
+    Cached* c = FittedText(text, px, q.h, wrap, align, drawn_px);
     if (!c) return;
     Quad tq{q.cx, q.cy, static_cast<float>(c->w), static_cast<float>(c->h), q.angle, SDL_FLIP_NONE};
     Blit(c->texture, c->w, c->h, tq, color, 1, true);
+    DrawnText d;
+    d.text = text;
+    d.object = item.object;
+    d.box_x = q.cx - q.w / 2;
+    d.box_y = q.cy - q.h / 2;
+    d.box_w = q.w;
+    d.box_h = q.h;
+    const float left = q.cx - static_cast<float>(c->w) / 2;
+    const float shift = align == TextAlign::Left    ? 0
+                        : align == TextAlign::Right ? static_cast<float>(c->w - c->ink_w)
+                                                    : static_cast<float>(c->w - c->ink_w) / 2;
+    d.x = left + shift;
+    d.y = q.cy - static_cast<float>(c->h) / 2;
+    d.w = static_cast<float>(c->ink_w);
+    d.h = static_cast<float>(c->h);
+    d.px = drawn_px;
+    d.base_px = px;
+    d.label = label;
+    drawn_.push_back(std::move(d));
+}
+
+SdlRenderer::Cached* SdlRenderer::FittedText(const std::string& text, int font_px, float box_h,
+                                             int wrap_px, TextAlign align, int& drawn_px) {
+    const int want = std::max(font_px, static_cast<int>(std::lround(static_cast<float>(font_px) * text_scale_)));
+    drawn_px = font_px;
+    if (want == font_px) return TextTexture(text, font_px, wrap_px, align);
+    const int box = static_cast<int>(std::floor(box_h));
+    auto key = std::make_tuple(text, font_px, box, wrap_px, static_cast<int>(align), language_);
+    if (auto it = fitted_.find(key); it != fitted_.end()) {
+        drawn_px = it->second;
+        return TextTexture(text, drawn_px, wrap_px, align);
+    }
+    // Larger first; a box with no height (a bare text) takes the full size.
+    Cached* c = nullptr;
+    for (int px = want; px >= font_px; --px) {
+        c = TextTexture(text, px, wrap_px, align);
+        drawn_px = px;
+        if (!c || box <= 0 || c->h <= box) break;
+    }
+    if (fitted_.size() > 4096) fitted_.clear();  // changing texts (digits) must not pile up
+    fitted_[key] = drawn_px;
+    return c;
 }
 
 void SdlRenderer::Blit(SDL_Texture* tex, int tex_w, int tex_h, const Quad& q, Color color,
@@ -534,6 +581,7 @@ SdlRenderer::Cached* SdlRenderer::TextTexture(const std::string& text, int px, i
     entry.texture = SDL_CreateTextureFromSurface(renderer_, block);
     entry.w = block_w;
     entry.h = block_h;
+    entry.ink_w = *std::max_element(line_w.begin(), line_w.end());
     SDL_FreeSurface(block);
     if (!entry.texture) return nullptr;
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);

@@ -28,6 +28,7 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void Draw(const RenderList& list, const Letterbox& box);
+    const std::vector<DrawnText>& drawnTexts() const { return drawn_; }
 
 private:
     struct Cached {
@@ -36,6 +37,7 @@ private:
         uint64_t version = 0;
         long used = 0;
         std::weak_ptr<Texture> source;  // code-made textures only
+        int ink_w = 0;                   // texts: the widest line
     };
     struct Quad {
         float cx, cy, w, h;  // output pixels, y down
@@ -53,7 +55,11 @@ private:
     void DrawShape(const DrawItem& item, const Sprite& sp, const Quad& q, float scale);
     const Raster* VectorTexture(const std::string& file, Vec2 design, Vec2 pixels);
     void DrawText(const std::string& text, float font_px, float wrap_px, TextAlign align,
-                  Color color, const Quad& q);
+                  Color color, const Quad& q, const DrawItem& item, bool label);
+    // The text at the player's size, stepped down until its lines fit the box's
+    // height, but never below font_px.
+    Cached* FittedText(const std::string& text, int font_px, float box_h, int wrap_px,
+                       TextAlign align, int& drawn_px);
     void Blit(SDL_Texture* tex, int tex_w, int tex_h, const Quad& q, Color color, float fill,
               bool exact);
     Cached* ShapeTexture(SpriteShape shape, int w, int h, int border);
@@ -77,6 +83,10 @@ private:
     bool ttf_ok_ = false;
     LineBreaker breaker_;
     std::string language_;  // of the list being drawn
+    float text_scale_ = 1;  // of the list being drawn
+    std::vector<DrawnText> drawn_;
+    // The size each text settled on, by text, size, box height, wrap, alignment, language.
+    std::map<std::tuple<std::string, int, int, int, int, std::string>, int> fitted_;
 };
 
 }  // namespace vemra

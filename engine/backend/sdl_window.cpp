@@ -290,6 +290,8 @@ void SdlWindow::PollEvents(Input& input) {
 
 void SdlWindow::Draw(const RenderList& list) { impl_->drawer->Draw(list, impl_->Box()); }
 
+const std::vector<DrawnText>& SdlWindow::drawnTexts() const { return impl_->drawer->drawnTexts(); }
+
 void SdlWindow::Present() { SDL_RenderPresent(impl_->renderer); }
 
 bool SdlWindow::SaveScreenshot(const std::string& png_path, std::string& error) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math.h"
 
@@ -26,6 +27,18 @@ struct Letterbox {
     float x = 0, y = 0;  // top-left corner of the design space
     float scale = 1;     // output pixels per design unit
     int output_w = 0, output_h = 0;
+};
+
+// One text or label as the last drawn frame laid it out, in output pixels (y
+// down): the box it was given and the lines it took, and its type size.
+struct DrawnText {
+    std::string text;
+    const void* object = nullptr;  // the GameObject it came from
+    float box_x = 0, box_y = 0, box_w = 0, box_h = 0;  // top-left and size
+    float x = 0, y = 0, w = 0, h = 0;                  // the lines' ink box
+    int px = 0;       // the size drawn
+    int base_px = 0;  // its size at the normal text size
+    bool label = false;  // words on a picture rather than a UI text
 };
 
 // Output pixels per design unit for an output size: whole numbers when that
@@ -60,6 +73,8 @@ public:
     void Draw(const RenderList& list);
     void Present();
     bool SaveScreenshot(const std::string& png_path, std::string& error);
+    // Every text of the last Draw, in drawing order (tests measure the layout).
+    const std::vector<DrawnText>& drawnTexts() const;
 
     void SetFullscreen(bool on);
     bool fullscreen() const;

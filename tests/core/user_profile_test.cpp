@@ -379,6 +379,64 @@ TEST_F(UserProfileTest, ResetAndDecodeFailuresGiveNewRecords) {
     EXPECT_EQ(CountLines("DEC ERROR: "), 1);
 }
 
+TEST_F(UserProfileTest, CaptionsAndTextSizeSurviveARestartAndOldSettingsReadAsDefaults) {
+    namespace fs = std::filesystem;
+    const fs::path file = fs::temp_directory_path() / ("vemra_settings_" + std::to_string(getpid()) + ".db");
+    fs::remove(file);
+    // Settings written before captions and text size existed: only the old keys.
+    KeyValueStore::Open(file);
+    store().SetInt("master_volume", 3);
+    store().SetInt("language_code", 22);
+    store().SetInt("ending_achievement_2", 1);
+    store().SetString("tips_mask_cleared", "01");
+    KeyValueStore::OpenInMemory();
+
+    KeyValueStore::Open(file);
+    UserProfile::ResetInstance();
+    profile().InitialLoad();
+    UserConfig& c = profile().GetUserConfig();
+    EXPECT_FALSE(c.captions);
+    EXPECT_EQ(c.text_size, 0);
+    EXPECT_EQ(c.master_volume, 3);
+    EXPECT_EQ(c.language_code, 22);
+    EXPECT_TRUE(c.ending_achievement[2]);
+    EXPECT_TRUE(c.tips_mask_cleared[1]);
+
+    c.captions = true;
+    c.text_size = UserConfig::TEXT_SIZE_COUNT - 1;
+    ASSERT_TRUE(profile().save_config());
+    KeyValueStore::OpenInMemory();  // the process ends
+
+    KeyValueStore::Open(file);
+    UserProfile::ResetInstance();
+    profile().InitialLoad();
+    const UserConfig& back = profile().GetUserConfig();
+    EXPECT_TRUE(back.captions);
+    EXPECT_EQ(back.text_size, UserConfig::TEXT_SIZE_COUNT - 1);
+    EXPECT_EQ(back.master_volume, 3);
+    EXPECT_EQ(back.language_code, 22);
+    EXPECT_TRUE(back.ending_achievement[2]);
+    EXPECT_TRUE(back.tips_mask_cleared[1]);
+    KeyValueStore::OpenInMemory();
+    fs::remove(file);
+    fs::remove(fs::path(file.string() + "-wal"));
+    fs::remove(fs::path(file.string() + "-shm"));
+
+    // Stored values no menu can give read as the nearest ones it can.
+    const struct {
+        int captions, text_size;
+        bool want_captions;
+        int want_size;
+    } damaged[] = {{2, 9, false, UserConfig::TEXT_SIZE_COUNT - 1}, {-1, -4, false, 0}, {1, 1, true, 1}};
+    for (const auto& d : damaged) {
+        store().SetInt("captions", d.captions);
+        store().SetInt("text_size", d.text_size);
+        profile().load_config();
+        EXPECT_EQ(profile().GetUserConfig().captions, d.want_captions) << d.captions;
+        EXPECT_EQ(profile().GetUserConfig().text_size, d.want_size) << d.text_size;
+    }
+}
+
 TEST(UserConfig, SettingsCopyAndEquals) {
     UserConfig c;
     c.master_volume = 2;
@@ -397,6 +455,18 @@ TEST(UserConfig, SettingsCopyAndEquals) {
     EXPECT_FALSE(menu.Equals(c));
     menu.master_volume = 2;
     menu.language_code = 10;
+    EXPECT_FALSE(menu.Equals(c));
+    // The menu's newer settings count as changes too, and its copy carries them.
+    c.captions = true;
+    c.text_size = 2;
+    menu = UserConfig::SettingsCopy(c);
+    EXPECT_TRUE(menu.captions);
+    EXPECT_EQ(menu.text_size, 2);
+    EXPECT_TRUE(menu.Equals(c));
+    menu.captions = false;
+    EXPECT_FALSE(menu.Equals(c));
+    menu.captions = true;
+    menu.text_size = 0;
     EXPECT_FALSE(menu.Equals(c));
 }
 
