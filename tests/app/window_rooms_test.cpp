@@ -192,6 +192,16 @@ const std::vector<Scene> kStoryScenes = {
     {104, "ep3_shield", {}, 5.2, 12},
 };
 
+// The 9F centre and the roof rooms round the pod: the shaft's head solved as the
+// flat floor it becomes one level low, with both tools in place below.
+const std::vector<Room> kNinthFloorAndRoof = {
+    {81, "9f_central", {"set central_shaft_pos 1", "set set_west_scissors true"}, {}},
+    {82, "9r_acidpool", {"set drain_acid_pool true", "set acid_pool_drain_level 5", "set set_copper_board true"}, {}},
+    {83, "9r_west_charger", {"set set_copper_board true", "set battery_location 2", "set battery_charge_level 12"}, {}},
+    {84, "9r_east_bay", {"set blackout_on_solarpanel 2"}, {}},
+    {87, "9r_east_end", {"set tanaka_crawl_pos 3", "set tanaka_purified_body true", "set blackout_on_solarpanel 2"}, {}},
+};
+
 // One window in one language, driven by runner lines; pictures are drawn on
 // demand, so no shot waits for real time and the window opens once a floor.
 class Camera {
@@ -357,6 +367,11 @@ TEST(WindowRoomsTest, EveryStorySceneIsDrawnAsItOpensAndLater) {
             starts.push_back(start);
         }
     }
+}
+
+TEST(WindowRoomsTest, EveryNinthFloorAndRoofRoomIsDrawnAsItStartsAndSolved) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    CheckFloor(kNinthFloorAndRoof);
 }
 
 // Each floor adds its table above and one test here.
