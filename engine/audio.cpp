@@ -10,6 +10,7 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/synth.h"
 #include "engine/time.h"
 
 namespace vemra {
@@ -48,6 +49,7 @@ void LoadClips(ClipTable& t) {
         Debug::Log("sounds: " + path.string() + ": expected an object with \"clips\"");
         return;
     }
+    const Json named = doc.contains("sounds") ? doc["sounds"] : Json::object();
     for (auto& [name, d] : doc["clips"].items()) {
         auto c = std::make_shared<AudioClip>();
         c->name = name;
@@ -55,6 +57,11 @@ void LoadClips(ClipTable& t) {
         try {
             if (d.contains("length")) c->length = d["length"].get<float>();
             if (d.contains("file")) c->file = d["file"].get<std::string>();
+            if (d.contains("sound")) {
+                std::string why;
+                c->sound = ResolveSynth(d["sound"], named, &why);
+                if (!why.empty()) Debug::Log("sounds: " + name + ": " + why);
+            }
         } catch (const std::exception& e) {
             Debug::Log("sounds: " + path.string() + ": " + name + ": " + e.what());
             continue;
@@ -101,6 +108,14 @@ AudioClipRef AudioClips::Add(AudioClip clip) {
 }
 
 void AudioClips::Reset() { table() = ClipTable{}; }
+
+std::vector<float> RenderClip(const AudioClip& clip, bool loop, int rate, std::string* error) {
+    if (clip.sound.is_null()) return {};
+    SynthResult r = RenderSynth(clip.sound, clip.length, loop, rate);
+    if (error) *error = r.error;
+    if (!r.error.empty()) return {};
+    return std::move(r.samples);
+}
 
 void FieldCodec<AudioClipRef>::Assign(AudioClipRef& out, const Json& v, BindContext& ctx) {
     auto name = NameOf(v, ctx, "a clip name");

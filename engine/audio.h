@@ -12,18 +12,28 @@
 #include <vector>
 
 #include "engine/bind.h"
+#include "engine/json.h"
 #include "engine/object.h"
 #include "engine/registry.h"
 
 namespace vemra {
 
 struct AudioClip {
+    AudioClip() = default;
+    AudioClip(std::string name_, float length_, std::string file_ = {}, Json sound_ = {})
+        : name(std::move(name_)), length(length_), file(std::move(file_)), sound(std::move(sound_)) {}
+
     std::string name;     // e.g. "se_045"
     float length = 0.5f;  // seconds at pitch 1
-    std::string file;     // WAV/OGG under data/sounds/, played instead of a placeholder when present
+    std::string file;     // WAV/OGG under data/sounds/, played instead of the synthesised sound when present
+    Json sound;           // what the synthesiser makes of it (engine/synth.h); null: a placeholder from the name
 };
 
 using AudioClipRef = std::shared_ptr<const AudioClip>;
+
+// The clip's synthesised samples (mono, -1..1, length seconds at rate), empty
+// when it has no sound description; error tells what was wrong with one.
+std::vector<float> RenderClip(const AudioClip& clip, bool loop, int rate, std::string* error = nullptr);
 
 // The clips of data/sounds.json.
 class AudioClips {

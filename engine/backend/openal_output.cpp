@@ -1,5 +1,6 @@
 // The sound device for windowed play: one OpenAL source per voice, one buffer
-// per clip (its file through libsndfile, or a placeholder made from its name).
+// per clip (its file through libsndfile, else the synthesised sound of its
+// description, else a placeholder made from its name), made on first use.
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <sndfile.h>
@@ -15,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/synth.h"
 
 namespace vemra {
 
@@ -23,6 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kPlaceholderRate = 22050;
+// Synthesised clips: enough for the glint of glass and metal.
+constexpr int kSynthRate = 32000;
 
 struct Pcm {
     std::vector<int16_t> samples;
@@ -163,7 +167,15 @@ private:
         }
         if (!from_file) {
             pcm = {};
-            pcm.samples = PlaceholderSamples(clip.name, clip.length, loop, kPlaceholderRate);
+            std::string error;
+            std::vector<float> synth = RenderClip(clip, loop, kSynthRate, &error);
+            if (!error.empty()) Debug::Log("sounds: " + clip.name + ": " + error + ", using a placeholder");
+            if (!synth.empty()) {
+                pcm.samples = ToPcm16(synth);
+                pcm.rate = kSynthRate;
+            } else {
+                pcm.samples = PlaceholderSamples(clip.name, clip.length, loop, kPlaceholderRate);
+            }
         }
         alGetError();
         ALuint buf = 0;
