@@ -239,6 +239,8 @@ void UIController::OnButtonGuide() {
 void UIController::EnableQuickLoadButton(bool enable) {
     bool available = enable && Profile().IsReadyQuickLoad();
     if (Image* icon = imgQuickLoad.get()) icon->color = available ? kQuickLoadAvailable : kQuickLoadDimmed;
+    // Dimming alone is a colour; the mark says it by its shape too.
+    if (GameObject* off = gameObject().Find(quick_load_off)) off->SetActive(!available);
     if (Image* step = imgStep.get()) step->raycastTarget = available;
 }
 

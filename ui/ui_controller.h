@@ -40,6 +40,8 @@ public:
     static constexpr std::string_view dialog_layer = "dialog";
     // The header's shade, shown while a window is open (see Update).
     static constexpr std::string_view header_dim = "header/Dim";
+    // The mark on the quick-load icon while quick load cannot be used.
+    static constexpr std::string_view quick_load_off = "header/Step/QuickLoad/Off";
     // Tags that mark an object as an open window (runner, `dump`).
     static constexpr std::string_view kWindowTags[] = {"iteminfo", "menuinfo", "exitinfo", "endlist",
                                                       "tips",     "tutorial", "save_confirm"};

@@ -1,8 +1,8 @@
 // The game at its largest text size and with captions on, in a real window (under
 // Xvfb in ctest), in English and Japanese: every text drawn stays inside its box
 // and no two texts of a window overlap, measured from what the renderer laid out;
-// a caption and the hearts in every state are shot, and the hearts' states differ
-// in brightness alone. Pictures are kept in VEMRA_SCREENSHOT_DIR/access. Without a
+// a caption, the hearts in every state and a selected slot are shot, and the
+// hearts' states and the selected slot differ in brightness alone. Pictures are kept in VEMRA_SCREENSHOT_DIR/access. Without a
 // display these tests are skipped.
 #include <gtest/gtest.h>
 
@@ -140,6 +140,7 @@ TEST(WindowAccessTest, LargestTextFitsEveryWindowInBothLanguages) {
         const std::vector<Shot> shots = {
             {"tutorial", "tutorial", {}, {"close", "wait 0.4", "step 3", "goto 1", "wait 0.4"}},
             {"menu", "menuinfo", {"tap-handler OnButtonMenu", "wait 0.5"}, {}},
+            {"end_list", "endlist", {"tap-handler OnClickEndList", "wait 0.6"}, {"tap-handler OnCloseWindow", "wait 0.2"}},
             {"menu_confirm", "iteminfo", {"tap-handler OnClickReturnTitle", "wait 0.3"}, {"no", "wait 0.2", "tap-handler OnClickClose", "wait 0.3"}},
             {"quit_dialog", "exitinfo", {"back", "wait 0.4"}, {"no", "wait 0.2"}},
             {"hint", "tips", {"tap-handler OnButtonGuide", "wait 0.4"}, {"close", "wait 0.3", "goto 3", "wait 0.3"}},
@@ -228,7 +229,8 @@ TEST(WindowAccessTest, ACaptionAndTheHeartsInEveryStateReadWithoutColour) {
         AccessSession s(lang, lang == SystemLanguage::Japanese ? UserConfig::TEXT_SIZE_COUNT - 1 : 0, true);
         if (!s.ok()) return;
         const std::string sfx = Suffix(lang);
-        s.Run({"new", "wait 0.5", "close", "wait 0.4", "step 3", "goto 8", "wait 0.4"});
+        s.Run({"new", "wait 0.5", "close", "wait 0.4", "step 3", "goto 8", "wait 0.4", "give 27", "select 1",
+               "wait 0.3"});
         // Held: Kako, Utsunomiya, Agatsuma, Yagami; dead: Akutsu, Kanamori; rescued:
         // Tanaka; lost in the dark ending: Lady.
         UserStatus& st = UserProfile::Instance().user_status;
@@ -265,6 +267,9 @@ TEST(WindowAccessTest, ACaptionAndTheHeartsInEveryStateReadWithoutColour) {
                 const double d = MeanDiff(MarkPatch(pic, states[a].girl), MarkPatch(pic, states[b].girl));
                 EXPECT_GT(d, 18) << states[a].state << " vs " << states[b].state << sfx;
             }
+        // The selected slot has its tabs above and below, the others none.
+        EXPECT_GT(std::fabs(Grey(pic, -60, -119.5f, 1.5f) - Grey(pic, -20, -119.5f, 1.5f)), 40) << "selected tab" << sfx;
+        EXPECT_GT(std::fabs(Grey(pic, -60, -152.5f, 1.5f) - Grey(pic, -20, -152.5f, 1.5f)), 40) << "selected tab" << sfx;
         // Two girls in one state carry the same mark.
         EXPECT_LT(MeanDiff(MarkPatch(pic, 0), MarkPatch(pic, 3)), 18) << "held and held";
         EXPECT_LT(MeanDiff(MarkPatch(pic, 2), MarkPatch(pic, 7)), 30) << "dead and dead";

@@ -211,5 +211,43 @@ TEST_F(RenderListTest, AnUnchangedSceneGivesTheSamePictureAndEveryChangeANewOne)
     EXPECT_NE(BuildRenderList(engine.scene()), second);
 }
 
+TEST_F(RenderListTest, AButtonThatCannotBePressedCarriesTheMarkOnItsCorner) {
+    GameObject* canvas = Canvas_("ui", 0);
+    ImageObject("on", canvas)->AddComponent<Button>();
+    GameObject* off = ImageObject("off", canvas, 0.5f);
+    off->SetLocalPosition({0, 40});
+    off->AddComponent<Button>()->interactable = false;
+    ImageObject("after", canvas);
+
+    EXPECT_EQ(Names(BuildRenderList(engine.scene())), (std::vector<std::string>{"on", "off", "after"}))
+        << "no mark without one given";
+    RenderOptions options;
+    options.disabledMark = MakeSprite({8, 8});
+    RenderList list = BuildRenderList(engine.scene(), options);
+    ASSERT_EQ(Names(list), (std::vector<std::string>{"on", "off", "off", "after"}));
+    const DrawItem& button = list.items[1];
+    const DrawItem& mark = list.items[2];
+    EXPECT_EQ(mark.sprite, options.disabledMark);
+    EXPECT_FLOAT_EQ(mark.color.a, 1.0f) << "the mark is not greyed with the button";
+    // Square, no larger than the button's height, in its top-right corner.
+    EXPECT_FLOAT_EQ(mark.size.x, mark.size.y);
+    EXPECT_LE(mark.size.y, button.size.y);
+    EXPECT_GT(mark.center.x, button.center.x + button.size.x / 4);
+    EXPECT_GT(mark.center.y, button.center.y);
+    EXPECT_LE(mark.center.x + mark.size.x / 2, button.center.x + button.size.x / 2 + mark.size.x / 2);
+
+    off->GetComponent<Button>()->interactable = true;
+    EXPECT_EQ(BuildRenderList(engine.scene(), options).items.size(), 3u) << "pressable again: no mark";
+}
+
+TEST_F(RenderListTest, TheTextScaleTravelsWithTheListAndNeverShrinks) {
+    RenderOptions options;
+    EXPECT_FLOAT_EQ(BuildRenderList(engine.scene(), options).textScale, 1.0f);
+    for (auto [given, want] : {std::pair{1.4f, 1.4f}, std::pair{1.0f, 1.0f}, std::pair{0.5f, 1.0f}}) {
+        options.textScale = [given = given] { return given; };
+        EXPECT_FLOAT_EQ(BuildRenderList(engine.scene(), options).textScale, want) << given;
+    }
+}
+
 }  // namespace
 }  // namespace vemra

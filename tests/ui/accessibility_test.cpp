@@ -106,7 +106,7 @@ TEST(TextSizes, ScalesReadFromDataAndClampedToTheList) {
 
 // ---- the caption line on the HUD ----
 
-class CaptionTest : public test::HudFixture {
+class AccessHudTest : public test::HudFixture {
 protected:
     std::string Shown() { return hud->GetComponent<CaptionController>()->Shown(); }
     static std::string Words(std::string_view tag, std::string_view lang = "en") {
@@ -116,7 +116,7 @@ protected:
     void Hide() { engine.RunSeconds(CaptionTable::Get().seconds + 0.1); }
 };
 
-TEST_F(CaptionTest, ShownForTheSoundsThatCarryNewsAndNeverWhenOff) {
+TEST_F(AccessHudTest, ShownForTheSoundsThatCarryNewsAndNeverWhenOff) {
     ASSERT_NE(hud->GetComponent<CaptionController>(), nullptr);
     Record().current_stage_id = 30;
     AudioSingle* shaft = audio->GetAudioSingle_shaft();
@@ -163,7 +163,7 @@ TEST_F(CaptionTest, ShownForTheSoundsThatCarryNewsAndNeverWhenOff) {
     EXPECT_EQ(Shown(), "");
 }
 
-TEST_F(CaptionTest, WordsInThePlayersLanguageOnABandThatTakesNoTaps) {
+TEST_F(AccessHudTest, WordsInThePlayersLanguageOnABandThatTakesNoTaps) {
     Captions(true);
     UserProfile::Instance().SetLanguageCode(22);
     PlayEffect(131);
@@ -178,7 +178,7 @@ TEST_F(CaptionTest, WordsInThePlayersLanguageOnABandThatTakesNoTaps) {
 
 // ---- hearts: a mark for each state ----
 
-TEST_F(CaptionTest, EachHeartStateHasItsOwnMark) {
+TEST_F(AccessHudTest, EachHeartStateHasItsOwnMark) {
     auto mark = [&](int girl) -> std::string {
         GameObject* m = hud->Find("header/Hearts/Heart" + std::to_string(girl) + "/Mark");
         if (!m || !m->activeSelf()) return "";
@@ -212,6 +212,21 @@ TEST_F(CaptionTest, EachHeartStateHasItsOwnMark) {
     s.girl_rescued[6] = false;
     ui->UpdateGirlLife(6);
     EXPECT_EQ(mark(6), "ui/heart_mark_held") << "a refresh puts the held mark back";
+}
+
+TEST_F(AccessHudTest, TheQuickLoadIconCarriesAMarkWhileItCannotBeUsed) {
+    GameObject* off = hud->Find("header/Step/QuickLoad/Off");
+    ASSERT_NE(off, nullptr);
+    const struct {
+        int states;
+        bool enable, marked;
+    } cases[] = {{5, true, true}, {10, true, false}, {10, false, true}, {11, true, false}, {0, true, true}};
+    for (const auto& c : cases) {
+        FillQuickSaves(c.states);
+        ui->EnableQuickLoadButton(c.enable);
+        EXPECT_EQ(off->activeSelf(), c.marked) << c.states << " " << c.enable;
+        EXPECT_EQ(ui->IsQuickLoadEnabled(), !c.marked);
+    }
 }
 
 // ---- the menu's rows ----
