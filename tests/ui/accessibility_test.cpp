@@ -129,6 +129,7 @@ TEST_F(AccessHudTest, ShownForTheSoundsThatCarryNewsAndNeverWhenOff) {
          "caption_voice_lady"},
         {"Akutsu's death voice", [&] { PlayEffect(49); }, "caption_voice_akutsu"},
         {"a dialog's sound", [&] { PlayEffect(7); }, std::nullopt},
+        {"the battery settling out of sight", [&] { audio->PlaySoundKeepVolume(69); }, "caption_battery_seated"},
         {"the shaft from afar", [&] { shaft->PlaySound(0.5f); }, "caption_shaft_rumble"},
         {"the shaft in its hall", [&] { shaft->PlaySound(1); }, std::nullopt},
         {"Agatsuma's voice in her own scene", [&] {
