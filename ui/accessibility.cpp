@@ -168,9 +168,19 @@ void CaptionController::OnHeard(const SoundHeard& heard) {
     if (!rule) return;
     const std::string words = SystemLang::Instance().GetSystemText(rule->text, profile.GetLanguageCode());
     if (words.empty()) return;
+    const std::string shown = Shown();
+    if (shown.empty() || shown == words) {
+        Show(words);
+        return;
+    }
+    if (std::find(waiting_.begin(), waiting_.end(), words) == waiting_.end()) waiting_.push_back(words);
+    remaining_ = std::min(remaining_, kHandOver);
+}
+
+void CaptionController::Show(const std::string& words) {
     if (Text* t = textCaption.get()) t->text = words;
     if (GameObject* band = goCaption.get()) band->SetActive(true);
-    remaining_ = table.seconds;
+    remaining_ = CaptionTable::Get().seconds;
 }
 
 std::string CaptionController::Shown() const {
@@ -183,6 +193,13 @@ void CaptionController::Update() {
     if (remaining_ <= 0) return;
     remaining_ -= Time::deltaTime();
     if (remaining_ > 0) return;
+    if (!waiting_.empty()) {
+        const std::string next = waiting_.front();
+        waiting_.pop_front();
+        Show(next);
+        if (!waiting_.empty()) remaining_ = std::min(remaining_, kHandOver);
+        return;
+    }
     if (GameObject* band = goCaption.get()) band->SetActive(false);
 }
 

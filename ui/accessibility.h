@@ -3,6 +3,7 @@
 // a short line in the player's language for sounds that tell what the screen
 // does not show. Which sound gets which words is data (data/captions.json), the
 // sizes too (data/text_sizes.json).
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,13 +53,16 @@ struct CaptionTable {
 };
 
 // The HUD's caption line: shown over the room when a sound with a caption is
-// heard and captions are on, for the table's seconds; a newer one replaces it.
+// heard and captions are on, for the table's seconds. A different caption heard
+// meanwhile waits its turn, and the one on screen then gives way within
+// kHandOver seconds, so two pieces of news a moment apart are both read.
 // Its pictures take no taps, so nothing under it stops working.
 class CaptionController : public Component {
     VEMRA_COMPONENT(CaptionController)
 public:
     Handle<GameObject> goCaption;  // the band, inactive while nothing is said
     Handle<Text> textCaption;
+    static constexpr float kHandOver = 1.5f;
 
     void OnHeard(const SoundHeard& heard);
     // The words shown now; empty when nothing is.
@@ -70,7 +74,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    void Show(const std::string& words);
     float remaining_ = 0;
+    std::deque<std::string> waiting_;
     bool listening_ = false;
 };
 

@@ -153,13 +153,24 @@ TEST_F(AccessHudTest, ShownForTheSoundsThatCarryNewsAndNeverWhenOff) {
     EXPECT_EQ(Shown(), "");
     engine.RunSeconds(0.2);
     EXPECT_EQ(Shown(), Words("caption_scream_yagami"));
-    // It stays for the table's seconds, and a newer caption takes its place.
-    engine.RunSeconds(CaptionTable::Get().seconds - 1);
+    // The same sound again keeps it up; a different one waits until the shown one
+    // has had at most the hand-over time, then has its full time.
+    const float seconds = CaptionTable::Get().seconds;
+    engine.RunSeconds(seconds - 1);
+    audio->PlaySoundKeepVolume(147);
+    engine.RunSeconds(1.5);
+    EXPECT_EQ(Shown(), Words("caption_scream_yagami")) << "heard again: its time starts again";
     PlayEffect(125);
-    engine.RunFrames(1);
+    PlayEffect(131);
+    PlayEffect(125);  // already waiting: not twice
+    engine.RunSeconds(CaptionController::kHandOver - 0.2f);
+    EXPECT_EQ(Shown(), Words("caption_scream_yagami"));
+    engine.RunSeconds(0.3);
     EXPECT_EQ(Shown(), Words("caption_voice_utsunomiya"));
-    engine.RunSeconds(CaptionTable::Get().seconds - 0.2);
-    EXPECT_EQ(Shown(), Words("caption_voice_utsunomiya")) << "the newer one keeps its full time";
+    engine.RunSeconds(CaptionController::kHandOver);
+    EXPECT_EQ(Shown(), Words("caption_voice_tanaka")) << "another waits: this one gives way too";
+    engine.RunSeconds(seconds - 0.2f);
+    EXPECT_EQ(Shown(), Words("caption_voice_tanaka")) << "the last one keeps its full time";
     engine.RunSeconds(0.3);
     EXPECT_EQ(Shown(), "");
 }
