@@ -87,7 +87,7 @@ int CmdYes(Runner& r, const Runner::Args& a) { return PressWindowButton(r, a, "y
 int CmdNo(Runner& r, const Runner::Args& a) { return PressWindowButton(r, a, "no", {"OnClickNo"}); }
 int CmdOk(Runner& r, const Runner::Args& a) { return PressWindowButton(r, a, "ok", {"OnClickOK"}); }
 int CmdClose(Runner& r, const Runner::Args& a) {
-    return PressWindowButton(r, a, "close", {"OnClickClose", "OnButtonClose", "OnClickCancel"});
+    return PressWindowButton(r, a, "close", {"OnClickClose", "OnButtonClose", "OnCloseWindow", "OnClickCancel"});
 }
 
 std::string Lower(std::string s) {

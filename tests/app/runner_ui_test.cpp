@@ -58,6 +58,18 @@ TEST_F(RunnerUiTest, ButtonsOfTheTopmostWindow) {
     EXPECT_EQ(Run("close"), kRunOk);
     EXPECT_EQ(Run("wait 0.3"), kRunOk);  // the tutorial fades out first
     EXPECT_EQ(Windows(), Json::array());
+
+    // The end list over the menu has a close button of its own: close takes the
+    // end list first, then the menu.
+    EXPECT_EQ(Run("tap-handler OnButtonMenu"), kRunOk);
+    EXPECT_EQ(Run("wait 0.3"), kRunOk);  // the menu's items answer once it is in
+    EXPECT_EQ(Run("tap-handler OnClickEndList"), kRunOk);
+    EXPECT_EQ(Windows(), Json::parse(R"(["menuinfo", "endlist"])"));
+    EXPECT_EQ(Run("close"), kRunOk);
+    EXPECT_EQ(Windows(), Json::parse(R"(["menuinfo"])"));
+    EXPECT_EQ(Run("close"), kRunOk);
+    EXPECT_EQ(Run("wait 0.3"), kRunOk);
+    EXPECT_EQ(Windows(), Json::array());
 }
 
 TEST_F(RunnerUiTest, PickChoosesARescuedGirlByIdOrName) {
