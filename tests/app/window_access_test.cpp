@@ -16,6 +16,7 @@
 
 #include "app/play.h"
 #include "app/runner.h"
+#include "core/config.h"
 #include "core/user_profile.h"
 #include "engine/application.h"
 #include "engine/backend/sdl_window.h"
@@ -131,6 +132,13 @@ TEST(WindowAccessTest, LargestTextFitsEveryWindowInBothLanguages) {
         AccessSession s(lang, UserConfig::TEXT_SIZE_COUNT - 1, false);
         if (!s.ok()) return;
         const std::string sfx = Suffix(lang);
+        // The caution screen and the title: every word inside its box.
+        s.Run({"wait 1"});
+        s.Shot("largest_caution" + sfx);
+        CheckLayout(s.texts(), nullptr, "caution" + sfx);
+        s.Run({"wait 3"});
+        s.Shot("largest_title" + sfx);
+        CheckLayout(s.texts(), nullptr, "title" + sfx);
         s.Run({"new", "wait 0.5"});
         struct Shot {
             std::string name;
@@ -186,6 +194,13 @@ TEST(WindowAccessTest, LargestTextFitsEveryWindowInBothLanguages) {
             s.Run({"ok", "wait 0.2"});
         }
         EXPECT_EQ(enlarged, static_cast<int>(std::size(messages))) << "every message was drawn" << sfx;
+        // The ending panel over everything.
+        ui->ShowGameOver(Config::END_TYPE_A);
+        s.Run({"wait 1.5"});
+        s.Shot("largest_ending_panel" + sfx);
+        GameObject* panel = ui->gameObject().Find("GameOver");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_GT(CheckLayout(s.texts(), panel, "ending_panel" + sfx).texts, 0);
     }
 }
 
