@@ -222,8 +222,9 @@ private:
     void AddDisabledMark(const DrawItem& button, float alpha, CanvasEntry& canvas) {
         const float ppu = ui_.pixels_per_unit;
         const Vec2 design = options_.disabledMark->size;
-        const float side = std::clamp(std::min(button.size.x, button.size.y) * 0.55f, 5 * ppu,
-                                      std::max(design.x, design.y) * ppu);
+        const float least = 5 * ppu;
+        const float side = std::clamp(std::min(button.size.x, button.size.y) * 0.55f, least,
+                                      std::max(std::max(design.x, design.y) * ppu, least));
         DrawItem mark;
         mark.center = button.center + Vec2{button.size.x / 2 - side * 0.4f, button.size.y / 2 - side * 0.4f};
         mark.size = {side, side};
