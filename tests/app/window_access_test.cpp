@@ -194,6 +194,24 @@ TEST(WindowAccessTest, LargestTextFitsEveryWindowInBothLanguages) {
             s.Run({"ok", "wait 0.2"});
         }
         EXPECT_EQ(enlarged, static_cast<int>(std::size(messages))) << "every message was drawn" << sfx;
+        // A warning, and the pod picker with every girl it can show.
+        const std::string lang_code = lang == SystemLanguage::Japanese ? "ja" : "en";
+        ui->ShowWarnInfoDialog(SystemLang::Instance().GetNoticeText("notice_ride_minecart", lang_code), nullptr, nullptr);
+        s.Run({"wait 0.3"});
+        s.Shot("largest_warning" + sfx);
+        CheckLayout(s.texts(), OpenWindow("iteminfo"), "warning" + sfx);
+        s.Run({"no", "wait 0.2"});
+        for (int girl = 1; girl < 8; ++girl) UserProfile::Instance().user_status.girl_rescued[static_cast<std::size_t>(girl)] = true;
+        ui->ShowPodConfirmDialog(nullptr, nullptr);
+        s.Run({"wait 0.3"});
+        s.Shot("largest_pod_picker" + sfx);
+        GameObject* picker = nullptr;
+        SceneManager::activeScene().Visit([&](GameObject& o) {
+            if (!picker && o.activeInHierarchy() && o.name().rfind("PodConfirm", 0) == 0) picker = &o;
+        });
+        ASSERT_NE(picker, nullptr);
+        EXPECT_GT(CheckLayout(s.texts(), picker, "pod_picker" + sfx).texts, 1);
+        s.Run({"close", "wait 0.2"});
         // The ending panel over everything.
         ui->ShowGameOver(Config::END_TYPE_A);
         s.Run({"wait 1.5"});
