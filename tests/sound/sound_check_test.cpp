@@ -47,8 +47,9 @@ std::string Effect(int n) {
 // The clips the game's code and data name, each with where it was found.
 std::map<std::string, std::string> ClipsTheGameNames() {
     std::map<std::string, std::string> used;
-    const std::regex constant(R"(constexpr int (\w*(?:SOUND|Sound|VOICE)\w*) *= *(\d+);)");
-    const std::regex music(R"(constexpr int (MUSIC\w*) *= *(\d+);)");
+    // Constants, one or a list to a declaration: "constexpr int SOUND_A = 3, SOUND_B = 4;".
+    const std::regex declaration(R"(constexpr int ([^;]*);)");
+    const std::regex constant(R"((\w+) *= *(\d+))");
     const std::regex manager_call(R"(\baudio->PlaySound\((\d+)\))");
     const std::regex voices(R"(girl_voice_\w+ *= *\{([\d, ]+)\})");
     const std::regex channel(R"(\bsc(Loop|Single)_(\w+))");
@@ -58,15 +59,22 @@ std::map<std::string, std::string> ClipsTheGameNames() {
             if (ext != ".cpp" && ext != ".h") continue;
             const std::string text = ReadAll(e.path());
             const std::string where = fs::relative(e.path(), kSource).string();
-            for (std::sregex_iterator it(text.begin(), text.end(), constant), end; it != end; ++it)
-                used.emplace(Effect(std::stoi((*it)[2])), where + " " + (*it)[1].str());
+            for (std::sregex_iterator d(text.begin(), text.end(), declaration), end; d != end; ++d) {
+                const std::string list = (*d)[1].str();
+                for (std::sregex_iterator it(list.begin(), list.end(), constant); it != end; ++it) {
+                    const std::string name = (*it)[1].str();
+                    const int n = std::stoi((*it)[2]);
+                    if (name.rfind("MUSIC", 0) == 0) {
+                        char music[16];
+                        std::snprintf(music, sizeof music, "bgm_%02d", n);
+                        used.emplace(music, where + " " + name);
+                    } else if (std::regex_search(name, std::regex("SOUND|Sound|VOICE"))) {
+                        used.emplace(Effect(n), where + " " + name);
+                    }
+                }
+            }
             for (std::sregex_iterator it(text.begin(), text.end(), manager_call), end; it != end; ++it)
                 used.emplace(Effect(std::stoi((*it)[1])), where);
-            for (std::sregex_iterator it(text.begin(), text.end(), music), end; it != end; ++it) {
-                char name[16];
-                std::snprintf(name, sizeof name, "bgm_%02d", std::stoi((*it)[2]));
-                used.emplace(name, where);
-            }
             for (std::sregex_iterator it(text.begin(), text.end(), voices), end; it != end; ++it) {
                 std::stringstream list((*it)[1].str());
                 std::string n;
@@ -111,8 +119,8 @@ double Db(double v) { return 20 * std::log10(std::max(v, 1e-9)); }
 TEST(SoundCheck, EveryNamedClipIsListedAndDesigned) {
     AudioClips::Reset();
     const auto used = ClipsTheGameNames();
-    // The scan itself must see the game: the title's effect, a voice, a loop.
-    for (const char* known : {"se_000", "se_021", "loop_acid_shower", "single_shaft", "bgm_04"})
+    // The scan itself must see the game: the title's effect, a voice, a constant in a list, a loop.
+    for (const char* known : {"se_000", "se_021", "se_143", "loop_acid_shower", "single_shaft", "bgm_04"})
         EXPECT_TRUE(used.count(known)) << known << " was not found in the code";
     for (const auto& [name, where] : used) {
         ASSERT_TRUE(AudioClips::Has(name)) << name << " (" << where << ") is not in data/sounds.json";
