@@ -122,8 +122,12 @@ TEST(SoundCheck, EveryNamedClipIsListedAndDesigned) {
     // The scan itself must see the game: the title's effect, a voice, a constant in a list, a loop.
     for (const char* known : {"se_000", "se_021", "se_143", "loop_acid_shower", "single_shaft", "bgm_04"})
         EXPECT_TRUE(used.count(known)) << known << " was not found in the code";
+    const Json clips = SoundsFile()["clips"];
     for (const auto& [name, where] : used) {
         ASSERT_TRUE(AudioClips::Has(name)) << name << " (" << where << ") is not in data/sounds.json";
+        const Json sound = clips[name].value("sound", Json());
+        EXPECT_FALSE(sound == "spare" || (sound.is_object() && sound.value("like", "") == "spare"))
+            << name << " (" << where << ") is played but keeps the tick of unplayed numbers";
         auto clip = AudioClips::Get(name);
         bool file = !clip->file.empty() && fs::exists(DataRoot() / "sounds" / clip->file);
         EXPECT_TRUE(file || !clip->sound.is_null()) << name << " (" << where << ") has neither a file nor a sound";
