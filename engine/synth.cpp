@@ -461,7 +461,13 @@ SynthResult RenderSynth(const Json& sound, float seconds, bool loop, int rate) {
     SynthResult result;
     const size_t n = std::max<size_t>(1, static_cast<size_t>(std::lround(std::max(0.0f, seconds) * rate)));
     Description d;
-    if (!Parse(sound, d, result.error)) {
+    bool ok = false;
+    try {
+        ok = Parse(sound, d, result.error);
+    } catch (const std::exception& e) {
+        result.error = std::string("sound: ") + e.what();
+    }
+    if (!ok) {
         result.samples.assign(n, 0.0f);
         return result;
     }

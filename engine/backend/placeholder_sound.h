@@ -1,6 +1,7 @@
 #pragma once
-// Sounds made from a clip's name when it has no file: each name its own short
-// blip, chirp or noise burst; loops a soft tone that joins up seamlessly.
+// Sounds made from a clip's name when it has neither a file nor a description
+// for the synthesiser: each name its own short blip, chirp or noise burst; loops
+// a soft tone that joins up seamlessly.
 #include <cstdint>
 #include <string_view>
 #include <vector>

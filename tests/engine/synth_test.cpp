@@ -26,6 +26,8 @@ TEST(Synth, DescriptionsThatAreWrongSayWhyAndStaySilent) {
         {R"({"layers": [{"notes": "A3 H4"}]})", "bad note 'H4'"},
         {R"({"layers": [{"filter": {"type": "comb"}}]})", "unknown type 'comb'"},
         {R"({"layers": [{}], "reverb": 1})", "unknown key 'reverb'"},
+        {R"({"layers": [{}], "seed": "one"})", "sound: "},
+        {R"({"layers": [{"repeat": "twice"}]})", "layer: "},
     };
     for (const auto& c : cases) {
         SynthResult r = RenderSynth(Json::parse(c.json), 0.25f, false, kRate);
