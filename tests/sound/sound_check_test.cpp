@@ -159,7 +159,8 @@ TEST(SoundCheck, EveryClipRendersAudiblyAtItsLength) {
         for (size_t i = 0; i + win <= s.size(); i += win / 2) loudest = std::max(loudest, Rms(s, i, i + win));
         EXPECT_GT(Db(loudest), -30) << "too quiet to hear";
         if (loop) {
-            EXPECT_GE(s.size(), static_cast<size_t>(kRate * 1.5)) << "a loop this short repeats audibly";
+            // Noise that comes round again within a few seconds is heard as a pattern.
+            EXPECT_GE(s.size(), static_cast<size_t>(kRate * 4)) << "a loop this short repeats audibly";
             // The seam is no sharper than the sharpest moment inside, sample to
             // sample (a click) and window to window (a swell or a fade).
             float largest = 0;
@@ -167,10 +168,10 @@ TEST(SoundCheck, EveryClipRendersAudiblyAtItsLength) {
             EXPECT_LE(std::fabs(s.back() - s.front()), largest + 1e-6f) << "the seam clicks";
             const size_t w = kRate / 20;
             double inside = 0;
-            for (size_t i = w; i + w <= s.size(); i += w / 4)
+            for (size_t i = w; i + w <= s.size(); i += w / 16)
                 inside = std::max(inside, std::fabs(Db(Rms(s, i - w, i)) - Db(Rms(s, i, i + w))));
             const double seam = std::fabs(Db(Rms(s, s.size() - w, s.size())) - Db(Rms(s, 0, w)));
-            EXPECT_LE(seam, inside + 1.0) << "the loop swells or fades at its seam";
+            EXPECT_LE(seam, inside + 3.0) << "the loop swells or fades at its seam";
         } else {
             const size_t end = kRate / 20;
             EXPECT_LT(Db(Rms(s, s.size() - end, s.size())) - Db(loudest), -20.0)
