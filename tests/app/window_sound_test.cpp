@@ -270,7 +270,7 @@ TEST(WindowSoundTest, RecordingOfTheGroundFloorHoldsEverySoundAtItsTime) {
     // and less so without that sound or with another clip in its place. The
     // moments keep the script's spacing.
     const std::vector<float> track = ExpectedTrack(played, rec.size());
-    const Played* first = nullptr;
+    const Played* last = nullptr;
     int checked = 0;
     for (const auto& [voice, p] : played) {
         const double len = std::min({0.3, p.stopped - p.at, double(AudioClips::Get(p.clip)->length)});
@@ -294,12 +294,14 @@ TEST(WindowSoundTest, RecordingOfTheGroundFloorHoldsEverySoundAtItsTime) {
                 Likeness(rec, ExpectedTrack(played, rec.size(), voice, other), p.at, len, 0.1).second;
             EXPECT_LT(swapped, likeness - 0.05) << "the recording is as like with " << other << " in its place";
         }
-        // Timed from the first sound after the script's clock has started:
-        // entering the game from the title takes the machine's time, not the script's.
-        if (!first && p.script > 0) first = &p;
-        if (first) {
-            EXPECT_NEAR(p.at - first->at, p.script - first->script, 0.3) << "off the script's time";
+        // Each sound follows the one before as the script's waits say. Timed
+        // from the first after the script's clock has started: entering the
+        // game from the title takes the machine's time, not the script's.
+        if (last && last->script > 0) {
+            EXPECT_NEAR(p.at - last->at, p.script - last->script, 0.25)
+                << "off the script's time after " << last->clip;
         }
+        last = &p;
     }
     EXPECT_GE(checked, 4) << "too few sounds reached the device to judge";
 }
