@@ -370,6 +370,25 @@ TEST_F(SecondFloorTest, EastStairsLeadUpIntoTheShaftOnlyAtTheFirstLowLevel) {
     EXPECT_TRUE(Walk("arrows/way/left", 14));
 }
 
+// The forceps that pull Akutsu's tooth lie here: without them there is no amalgam
+// for the press, and no second key of Agatsuma's for the pedestal and the chair.
+TEST_F(SecondFloorTest, EastStairsHoldTheDentalForcepsUntilTheyAreTaken) {
+    for (int h : {0, 1, 2}) {
+        SCOPED_TRACE(h);
+        Reset();
+        status().central_shaft_pos = h;
+        Enter(10);
+        EXPECT_TRUE(Shown("base/forceps"));
+    }
+    Reset();
+    Enter(10);
+    TakeWith("base/forceps");
+    EXPECT_TRUE(Holds(Item::DENTAL_FORCEPS));
+    EXPECT_EQ(status().item_status[Item::DENTAL_FORCEPS], 1);
+    Enter(10);
+    EXPECT_FALSE(Shown("base/forceps"));
+}
+
 TEST_F(SecondFloorTest, ShaftLandingLeadsToItsNeighboursAndUpTheLadder) {
     Enter(11);
     auto* arrows = Comp<ArrowController>("arrows/way");
