@@ -278,6 +278,22 @@ struct Svf {
     }
 };
 
+// sin(2 pi x) for x in [0, 1), from a table: oscillators call it millions of
+// times a track.
+double Sine(double x) {
+    constexpr int kSize = 4096;
+    static const std::vector<double> table = [] {
+        std::vector<double> t(kSize + 1);
+        for (int i = 0; i <= kSize; ++i) t[static_cast<size_t>(i)] = std::sin(kTwoPi * i / kSize);
+        return t;
+    }();
+    double pos = x * kSize;
+    size_t i = static_cast<size_t>(pos);
+    if (i >= kSize) i = kSize - 1;
+    double frac = pos - static_cast<double>(i);
+    return table[i] + frac * (table[i + 1] - table[i]);
+}
+
 double WholeCycles(double f, double span) { return span > 0 ? std::max(1.0, std::round(f * span)) / span : f; }
 
 // One sounding of a layer: dur seconds starting at 0 of its own buffer.
@@ -332,10 +348,13 @@ std::vector<double> RenderEvent(const Layer& l, const std::vector<double>& freqs
                 // A loop's partials hold whole cycles too, each on its own.
                 const double p_start = periodic ? WholeCycles(start * p[0], T) : start * p[0];
                 const double p_end = periodic ? p_start : end * p[0];
-                for (size_t i = 0; i < n; ++i) {
-                    double t = static_cast<double>(i) / rate;
-                    double pf = p_end == p_start ? p_start : p_start * std::pow(p_end / p_start, t / T);
-                    if (l.vib_depth > 0) pf *= 1 + l.vib_depth * std::sin(kTwoPi * vib_rate * t);
+                // Sweeps and overtone decays run as products, not a pow or exp a sample.
+                const double sweep = p_end == p_start ? 1.0 : std::pow(p_end / p_start, 1.0 / double(n));
+                const double fade = extra != 0 ? std::exp(-extra / rate) : 1.0;
+                double base = p_start, g = p[1];
+                for (size_t i = 0; i < n; ++i, base *= sweep, g *= fade) {
+                    double pf = base;
+                    if (l.vib_depth > 0) pf *= 1 + l.vib_depth * std::sin(kTwoPi * vib_rate * double(i) / rate);
                     if (pf >= rate * 0.48) break;
                     phase += pf / rate;
                     phase -= std::floor(phase);
@@ -343,7 +362,7 @@ std::vector<double> RenderEvent(const Layer& l, const std::vector<double>& freqs
                     if (l.fm_index > 0) {
                         mod_phase += pf * l.fm_ratio / rate;
                         mod_phase -= std::floor(mod_phase);
-                        ph += l.fm_index * std::sin(kTwoPi * mod_phase) / kTwoPi;
+                        ph += l.fm_index * Sine(mod_phase) / kTwoPi;
                         ph -= std::floor(ph);
                     }
                     double v;
@@ -351,9 +370,8 @@ std::vector<double> RenderEvent(const Layer& l, const std::vector<double>& freqs
                         case Wave::Triangle: v = 1 - 4 * std::fabs(ph - 0.5); break;
                         case Wave::Square: v = ph < 0.5 ? 0.7 : -0.7; break;
                         case Wave::Saw: v = (2 * ph - 1) * 0.8; break;
-                        default: v = std::sin(kTwoPi * ph); break;
+                        default: v = Sine(ph); break;
                     }
-                    double g = extra != 0 ? p[1] * std::exp(-t * extra) : p[1];
                     src[i] += v * g;
                 }
             }
@@ -368,10 +386,15 @@ std::vector<double> RenderEvent(const Layer& l, const std::vector<double>& freqs
         Svf svf;
         std::vector<double> out(n);
         for (int pass = 0; pass < (periodic ? 2 : 1); ++pass) {
+            // The cutoff moves in steps of a half millisecond or so: slow
+            // enough to spare the filter's arithmetic, too quick to hear.
+            double fc = f0;
             for (size_t i = 0; i < n; ++i) {
-                double t = static_cast<double>(i) / rate;
-                double fc = (periodic || f1 == f0) ? f0 : f0 * std::pow(f1 / f0, t / T);
-                if (l.filter.depth != 0 && lfo > 0) fc *= std::pow(2.0, l.filter.depth * std::sin(kTwoPi * lfo * t));
+                if (i % 16 == 0) {
+                    double t = static_cast<double>(i) / rate;
+                    fc = (periodic || f1 == f0) ? f0 : f0 * std::pow(f1 / f0, t / T);
+                    if (l.filter.depth != 0 && lfo > 0) fc *= std::pow(2.0, l.filter.depth * std::sin(kTwoPi * lfo * t));
+                }
                 out[i] = svf.Process(src[i], fc, l.filter.q, l.filter.type, rate);
             }
         }
@@ -382,12 +405,14 @@ std::vector<double> RenderEvent(const Layer& l, const std::vector<double>& freqs
     const double attack = l.attack * l.stretch * env_scale, hold = l.hold * l.stretch * env_scale;
     const double decay = l.decay > 0 ? l.decay * l.stretch * env_scale : -1;
     const double release = std::min(l.release * l.stretch, T * 0.5);
+    const double fall = decay > 0 ? std::exp(-1.0 / (decay * rate)) : 1.0;
+    double falling = 1;
     for (size_t i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / rate;
         double e = 1;
         if (!periodic) {
             if (attack > 0 && t < attack) e = t / attack;
-            else if (decay > 0 && t > attack + hold) e = std::exp(-(t - attack - hold) / decay);
+            else if (decay > 0 && t > attack + hold) e = (falling *= fall);
             double left = T - t;
             if (left < release) e *= std::max(0.0, left / release);
         }
