@@ -1,7 +1,7 @@
 // Runner commands of the HUD and its windows: the buttons of the topmost window,
-// the pod picker, taps by handler name, and the `windows` and `intercept` parts
-// of `dump`. Every press goes through the input system like a finger's, so
-// whatever covers a button takes the tap instead.
+// the pod picker, taps by handler name, and the `windows`, `intercept` and
+// `panel` parts of `dump`. Every press goes through the input system like a
+// finger's, so whatever covers a button takes the tap instead.
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
@@ -16,6 +16,7 @@
 #include "engine/scene.h"
 #include "text/girl_info.h"
 #include "ui/dialogs.h"
+#include "ui/game_end_controller.h"
 #include "ui/ui_controller.h"
 
 namespace vemra {
@@ -156,6 +157,27 @@ Json DumpWindows(Runner&) {
     return out;
 }
 
+// The ending panel while it is up: the title and seal it shows (game over has no
+// seal) and whether it takes the final tap yet.
+Json DumpPanel(Runner&) {
+    UIController* ui = UIController::Find();
+    GameObject* panel = ui ? ui->goGameOver.get() : nullptr;
+    auto* end = panel && panel->activeInHierarchy() ? panel->GetComponent<GameEndController>() : nullptr;
+    if (!end) return nullptr;
+    auto shown = [](const Image* img) -> Json {
+        if (!img || !img->sprite || img->color.a == 0) return nullptr;
+        return img->sprite->name;
+    };
+    GameObject* title = end->goTitle.get();
+    const GameEndEvent* ev = title ? title->GetComponent<GameEndEvent>() : nullptr;
+    const Image* screen = ev ? ev->imgScreen.get() : nullptr;
+    Json out = Json::object();
+    out["title"] = shown(title ? title->GetComponent<Image>() : nullptr);
+    out["seal"] = shown(end->imgType.get());
+    out["tappable"] = screen && screen->raycastTarget;
+    return out;
+}
+
 Json DumpIntercept(Runner&) {
     UIController* ui = UIController::Find();
     return ui && ui->IsMainIntercept();
@@ -169,6 +191,7 @@ Json DumpIntercept(Runner&) {
     Runner::AddCommand("pick", CmdPick, "pick GIRL   (id 0-7 or name; waits for the selection)");
     Runner::AddCommand("tap-handler", CmdTapHandler, "tap-handler NAME [ARG]");
     Runner::AddDumpSection("intercept", DumpIntercept);
+    Runner::AddDumpSection("panel", DumpPanel);
     Runner::AddDumpSection("windows", DumpWindows);
     return true;
 }();

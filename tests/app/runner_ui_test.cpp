@@ -1,10 +1,11 @@
 // The runner's HUD commands against the HUD template alone: window buttons, the
-// pod picker, taps by handler name, and the windows and intercept dumps.
+// pod picker, taps by handler name, and the windows, intercept and panel dumps.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "app/runner.h"
+#include "core/config.h"
 #include "core/user_profile.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -121,6 +122,32 @@ TEST_F(RunnerUiTest, InterceptDump) {
     // The locked step counter is found but takes no tap: nothing opens.
     EXPECT_EQ(Run("tap-handler OnClickStep"), kRunOk);
     EXPECT_EQ(Windows(), Json::array());
+}
+
+// The ending panel in the dump: nothing until it is shown, then the title and
+// seal it shows (the seal fades in with the title) and whether it takes the
+// final tap yet (once it has come up).
+void ExpectPanelDump(Engine& engine, Runner& runner, UIController& ui, int type, const Json& title, const Json& seal) {
+    EXPECT_TRUE(runner.Dump()["panel"].is_null());
+    ui.ShowGameOver(type);
+    engine.RunFrames(1);
+    Json panel = runner.Dump()["panel"];
+    EXPECT_EQ(panel["title"], title);
+    EXPECT_EQ(panel["tappable"], false);
+    engine.RunFrames(600);
+    panel = runner.Dump()["panel"];
+    EXPECT_EQ(panel["title"], title);
+    EXPECT_EQ(panel["seal"], seal);
+    EXPECT_EQ(panel["tappable"], true);
+}
+
+TEST_F(RunnerUiTest, PanelDumpOfAnEnding) {
+    ExpectPanelDump(engine, runner, *ui, Config::END_TYPE_C, "gameend/title_type", "gameend/type_3");
+}
+
+// Game over keeps the panel's own title and shows no seal.
+TEST_F(RunnerUiTest, PanelDumpOfGameOver) {
+    ExpectPanelDump(engine, runner, *ui, Config::END_TYPE_E, "gameend/title_over", nullptr);
 }
 
 }  // namespace
