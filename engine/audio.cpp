@@ -57,6 +57,7 @@ void LoadClips(ClipTable& t) {
         try {
             if (d.contains("length")) c->length = d["length"].get<float>();
             if (d.contains("file")) c->file = d["file"].get<std::string>();
+            if (d.contains("loop")) c->loop = d["loop"].get<bool>();
             if (d.contains("sound")) {
                 std::string why;
                 c->sound = ResolveSynth(d["sound"], named, &why);
@@ -92,6 +93,14 @@ AudioClipRef AudioClips::Get(std::string_view name) {
     c->length = kDefaultLength;
     t.clips[c->name] = c;
     return c;
+}
+
+std::vector<AudioClipRef> AudioClips::Listed() {
+    auto& t = loaded();
+    std::vector<AudioClipRef> out;
+    for (const auto& [name, clip] : t.clips)
+        if (!t.reported.count(name)) out.push_back(clip);
+    return out;
 }
 
 bool AudioClips::Has(std::string_view name) {

@@ -27,6 +27,7 @@ struct AudioClip {
     float length = 0.5f;  // seconds at pitch 1
     std::string file;     // WAV/OGG under data/sounds/, played instead of the synthesised sound when present
     Json sound;           // what the synthesiser makes of it (engine/synth.h); null: a placeholder from the name
+    bool loop = false;    // played looping: the device renders it ahead that way
 };
 
 using AudioClipRef = std::shared_ptr<const AudioClip>;
@@ -42,6 +43,8 @@ public:
     // placeholder clip of the default length, so play never fails.
     static AudioClipRef Get(std::string_view name);
     static bool Has(std::string_view name);
+    // The clips of the file (not the placeholders made for unknown names).
+    static std::vector<AudioClipRef> Listed();
     // Registers or replaces a clip (tests, code-made sounds).
     static AudioClipRef Add(AudioClip clip);
     // Forgets everything; the file is read again on next use.

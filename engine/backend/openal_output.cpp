@@ -6,10 +6,16 @@
 #include <sndfile.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <set>
+#include <thread>
 
 #include "engine/audio.h"
 #include "engine/backend/placeholder_sound.h"
@@ -66,11 +72,79 @@ bool MayHaveDevice() {
     return false;
 }
 
+// Renders the synthesised clips ahead on a worker thread, each the way the
+// data says it is played, so the frame that first plays one does not wait for
+// it. Long clips (music) are left to their first use: held ahead, they would
+// take more memory than the stutter they save.
+class Prerender {
+public:
+    using Key = std::pair<std::string, bool>;  // clip name, looping
+    static constexpr float kLongest = 10.0f;
+
+    explicit Prerender(std::vector<AudioClipRef> clips) : clips_(std::move(clips)) {
+        std::stable_sort(clips_.begin(), clips_.end(),
+                         [](const AudioClipRef& a, const AudioClipRef& b) { return a->length < b->length; });
+        worker_ = std::thread([this] { Run(); });
+    }
+    ~Prerender() {
+        stop_ = true;
+        worker_.join();
+    }
+    Prerender(const Prerender&) = delete;
+    Prerender& operator=(const Prerender&) = delete;
+
+    // The samples rendered for key, waiting if the worker is on it right now;
+    // nothing when it has not got there (the caller renders, and the worker
+    // skips it).
+    std::optional<std::vector<int16_t>> Take(const Key& key) {
+        std::unique_lock lock(mutex_);
+        done_cv_.wait(lock, [&] { return busy_ != key; });
+        taken_.insert(key);
+        auto it = done_.find(key);
+        if (it == done_.end()) return std::nullopt;
+        auto samples = std::move(it->second);
+        done_.erase(it);
+        return samples;
+    }
+
+private:
+    void Run() {
+        for (const AudioClipRef& clip : clips_) {
+            if (stop_) return;
+            if (clip->sound.is_null() || !clip->file.empty() || clip->length > kLongest) continue;
+            const Key key{clip->name, clip->loop};
+            {
+                std::lock_guard lock(mutex_);
+                if (taken_.count(key)) continue;
+                busy_ = key;
+            }
+            std::vector<int16_t> samples = ToPcm16(RenderClip(*clip, clip->loop, kSynthRate));
+            {
+                std::lock_guard lock(mutex_);
+                if (!samples.empty()) done_[key] = std::move(samples);
+                busy_ = {};
+            }
+            done_cv_.notify_all();
+        }
+    }
+
+    std::vector<AudioClipRef> clips_;
+    std::mutex mutex_;
+    std::condition_variable done_cv_;
+    std::map<Key, std::vector<int16_t>> done_;
+    std::set<Key> taken_;
+    Key busy_;
+    std::atomic<bool> stop_{false};
+    std::thread worker_;
+};
+
 class OpenAlOutput : public AudioOutput {
 public:
-    OpenAlOutput(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
+    OpenAlOutput(ALCdevice* device, ALCcontext* context)
+        : device_(device), context_(context), ahead_(std::make_unique<Prerender>(AudioClips::Listed())) {}
 
     ~OpenAlOutput() override {
+        ahead_.reset();
         for (auto& [id, src] : voices_) {
             alSourceStop(src);
             alDeleteSources(1, &src);
@@ -168,10 +242,14 @@ private:
         if (!from_file) {
             pcm = {};
             std::string error;
-            std::vector<float> synth = RenderClip(clip, loop, kSynthRate, &error);
-            if (!error.empty()) Debug::Log("sounds: " + clip.name + ": " + error + ", using a placeholder");
-            if (!synth.empty()) {
-                pcm.samples = ToPcm16(synth);
+            std::optional<std::vector<int16_t>> ready = ahead_->Take(key);
+            if (!ready) {
+                std::vector<float> synth = RenderClip(clip, loop, kSynthRate, &error);
+                if (!error.empty()) Debug::Log("sounds: " + clip.name + ": " + error + ", using a placeholder");
+                if (!synth.empty()) ready = ToPcm16(synth);
+            }
+            if (ready && !ready->empty()) {
+                pcm.samples = std::move(*ready);
                 pcm.rate = kSynthRate;
             } else {
                 pcm.samples = PlaceholderSamples(clip.name, clip.length, loop, kPlaceholderRate);
@@ -192,6 +270,7 @@ private:
 
     ALCdevice* device_;
     ALCcontext* context_;
+    std::unique_ptr<Prerender> ahead_;
     std::map<Voice, ALuint> voices_;
     std::map<std::pair<std::string, bool>, ALuint> buffers_;
     Voice next_ = 1;

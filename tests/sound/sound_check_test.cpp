@@ -144,6 +144,7 @@ TEST(SoundCheck, EveryClipRendersAudiblyAtItsLength) {
         SCOPED_TRACE(name);
         auto clip = AudioClips::Get(name);
         if (clip->sound.is_null()) continue;  // a file, or a placeholder: not ours to judge
+        EXPECT_EQ(clip->loop, IsLoop(name)) << "\"loop\" must say how the game plays the clip";
         const bool loop = IsLoop(name) || IsMusic(name);
         std::string error;
         std::vector<float> s = RenderClip(*clip, loop, kRate, &error);
