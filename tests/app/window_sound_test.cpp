@@ -117,6 +117,7 @@ std::vector<float> ReadWave(const fs::path& path, int& rate, int& channels) {
             if (format == 0xFFFE) format = u16(body + 24);  // the sub-format's first two bytes
         } else if (id == "data" && channels > 0) {
             const size_t step = static_cast<size_t>(bits / 8) * static_cast<size_t>(channels);
+            if (step == 0) return out;
             for (size_t f = body; f + step <= body + size; f += step) {
                 float v = 0;
                 if (format == 1 && bits == 16) v = int16_t(u16(f)) / 32768.0f;
