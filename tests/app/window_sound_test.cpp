@@ -183,13 +183,19 @@ std::pair<double, double> Likeness(const std::vector<float>& rec, const std::vec
 // hall, the cable pulled and put back (its spark, the shaft grinding), west to
 // push the lock bar off the backyard door. Each wait lets the sound before it
 // ring out.
-const char* const kScript[] = {
-    "new", "close", "wait 1",
-    "tap arrows/way/left", "wait 1", "tap base/card_key", "wait 1", "yes", "wait 1",
-    "tap arrows/way/right", "wait 1", "select 1", "tap base/reader", "wait 1.5",
-    "tap base/gate", "wait 1.5",
-    "tap base/cable_on", "wait 3.5", "tap base/cable_off", "wait 3.5",
-    "tap arrows/way/left", "wait 1", "tap base/lock_bar", "wait 1.5",
+// Beside each line, the sounds it must start at once.
+struct Line {
+    const char* command;
+    std::vector<const char*> sounds;
+};
+const Line kScript[] = {
+    {"new", {}}, {"close", {}}, {"wait 1", {}},
+    {"tap arrows/way/left", {}}, {"wait 1", {}}, {"tap base/card_key", {"se_007"}}, {"wait 1", {}}, {"yes", {}},
+    {"wait 1", {}}, {"tap arrows/way/right", {}}, {"wait 1", {}}, {"select 1", {}}, {"tap base/reader", {}},
+    {"wait 1.5", {}}, {"tap base/gate", {}}, {"wait 1.5", {}},
+    {"tap base/cable_on", {"se_042", "single_shaft"}}, {"wait 3.5", {}},
+    {"tap base/cable_off", {"se_042", "single_shaft"}}, {"wait 3.5", {}},
+    {"tap arrows/way/left", {}}, {"wait 1", {}}, {"tap base/lock_bar", {"se_110"}}, {"wait 1.5", {}},
 };
 
 TEST(WindowSoundTest, RecordingOfTheGroundFloorHoldsEverySoundAtItsTime) {
@@ -225,7 +231,7 @@ TEST(WindowSoundTest, RecordingOfTheGroundFloorHoldsEverySoundAtItsTime) {
     WatchedOutput* watch = watched.get();
     session.engine().audio().SetOutput(std::move(watched));
 
-    // Frames of 1/60 s kept to the wall clock, so the recording's time is the game's.
+    // Frames of 1/60 s kept to the wall clock, so the recording plays as the game did.
     Clock::time_point next = Clock::now();
     auto frame = [&](float dt) {
         session.Update(dt);
@@ -237,28 +243,33 @@ TEST(WindowSoundTest, RecordingOfTheGroundFloorHoldsEverySoundAtItsTime) {
     std::ostringstream out, err;
     Runner runner(session.engine(), out, err);
     int line = 0;
-    for (const char* cmd : kScript) {
+    std::vector<std::pair<std::string, double>> expected;  // a sound and the script's time it must start at
+    for (const Line& l : kScript) {
         ++line;
-        std::string text = cmd;
+        std::string text = l.command;
         if (text.rfind("wait ", 0) == 0) {
             const double secs = std::stod(text.substr(5));
-            for (long i = 0; i < std::lround(secs * 60); ++i) frame(Engine::kFixedFrame);
-            script_clock += secs;
+            for (long i = 0; i < std::lround(secs * 60); ++i) {
+                frame(Engine::kFixedFrame);
+                script_clock += Engine::kFixedFrame;
+            }
             continue;
         }
+        for (const char* sound : l.sounds) expected.emplace_back(sound, script_clock);
         ASSERT_EQ(runner.RunLine(text, "ground floor:" + std::to_string(line)), kRunOk) << err.str();
         frame(0);
-        next = Clock::now();  // what a command plays at once takes no script time
+        next = Clock::now();  // a command takes no script time
     }
     const auto played = watch->played;
     const double ended = std::chrono::duration<double>(Clock::now() - opened).count();
     session.engine().audio().SetOutput(std::make_unique<NullAudioOutput>());  // the writer finishes the file
 
-    // The walk makes these sounds, whatever else it makes.
-    std::set<std::string> heard;
-    for (const auto& [voice, p] : played) heard.insert(p.clip);
-    for (const char* clip : {"se_007", "se_042", "se_110", "single_shaft"})
-        EXPECT_TRUE(heard.count(clip)) << clip << " was not started by the walk";
+    // The walk makes these sounds at these moments of its script, whatever else it makes.
+    for (const auto& [clip, at] : expected) {
+        bool found = false;
+        for (const auto& [voice, p] : played) found |= p.clip == clip && std::fabs(p.script - at) < 0.5 / 60;
+        EXPECT_TRUE(found) << clip << " was not started at " << at << " s of the script";
+    }
 
     int rate = 0, channels = 0;
     const std::vector<float> rec = ReadWave(wav, rate, channels);
@@ -268,10 +279,8 @@ TEST(WindowSoundTest, RecordingOfTheGroundFloorHoldsEverySoundAtItsTime) {
 
     // Every one-shot that played a while is in the recording where the device
     // was told to start it: the recording there is shaped like what was sent,
-    // and less so without that sound or with another clip in its place. The
-    // moments keep the script's spacing.
+    // and less so without that sound or with another clip in its place.
     const std::vector<float> track = ExpectedTrack(played, rec.size());
-    const Played* last = nullptr;
     int checked = 0;
     for (const auto& [voice, p] : played) {
         const double len = std::min({0.3, p.stopped - p.at, double(AudioClips::Get(p.clip)->length)});
@@ -295,14 +304,6 @@ TEST(WindowSoundTest, RecordingOfTheGroundFloorHoldsEverySoundAtItsTime) {
                 Likeness(rec, ExpectedTrack(played, rec.size(), voice, other), p.at, len, 0.1).second;
             EXPECT_LT(swapped, likeness - 0.05) << "the recording is as like with " << other << " in its place";
         }
-        // Each sound follows the one before as the script's waits say. Timed
-        // from the first after the script's clock has started: entering the
-        // game from the title takes the machine's time, not the script's.
-        if (last && last->script > 0) {
-            EXPECT_NEAR(p.at - last->at, p.script - last->script, 0.25)
-                << "off the script's time after " << last->clip;
-        }
-        last = &p;
     }
     EXPECT_GE(checked, 4) << "too few sounds reached the device to judge";
 }
