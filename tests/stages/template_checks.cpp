@@ -14,7 +14,6 @@
 #include "engine/scene.h"
 #include "stages/framework/arrow_controller.h"
 #include "stages/framework/mirai_door_controller.h"
-#include "stages/framework/stand_in_room_controller.h"
 
 namespace vemra::template_checks {
 
@@ -174,11 +173,6 @@ std::vector<std::string> CheckController(const StageFacts& f, const BuildingMap&
         if (f.controller.empty()) {
             out.push_back(f.file + ": the root carries no room controller; the map names " + named + " for " +
                           stage);
-        } else if (f.controller == StandInRoomController::StaticType().name()) {
-            // A stand-in holds the place of a room not built yet.
-            if (Registry::Get().Find(named))
-                out.push_back(f.file + ": still a stand-in, but " + stage + "'s room controller " + named +
-                              " is built");
         } else if (f.controller != named) {
             out.push_back(f.file + ": the root carries " + f.controller + ", but the map names " + named + " for " +
                           stage);

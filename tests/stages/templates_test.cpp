@@ -203,7 +203,7 @@ TEST_F(TemplatesTest, EveryWayOutOfAStageTemplateLeadsToAStageWithATemplate) {
 }
 
 // Controller, both directions of the exits, required references and the rule of
-// the rooms only the remap leads into, for real rooms and stand-ins alike.
+// the rooms only the remap leads into.
 TEST_F(TemplatesTest, EveryStageTemplatePassesTheMapChecks) {
     int checked = 0;
     for (const auto& file : JsonFiles(StageDir())) {
