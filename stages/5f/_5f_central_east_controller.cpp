@@ -10,7 +10,7 @@ using namespace room;
 
 VEMRA_REGISTER(_5f_central_east_controller) {
     t.base<StageObject>();
-    VEMRA_FIELDS(_5f_central_east_controller, goCoverWithShaft, goLockBars, goItem_hammer);
+    VEMRA_FIELDS(_5f_central_east_controller, goCoverWithShaft, goLockBars, goItem_hammer, goItem_detergent);
     VEMRA_METHODS(_5f_central_east_controller, OnClickLockBar, OnClickCoverWithShaft);
 }
 
@@ -35,11 +35,22 @@ void _5f_central_east_controller::_Start() {
     for (std::size_t i = 0; i < s.lock_bar_pos.size(); ++i)
         if (GameObject* bar = At(goLockBars, static_cast<int>(i)).get())
             bar->SetPosition({bar->position().x, BarY(s.lock_bar_pos[i])});
-    EnableCollider(goItem_hammer, false);  // shut in the box
+    EnableContents(false);
     if (s.detergent_box_open) {
         Trigger(goCoverWithShaft, "open_init");
-        GameObject* hammer = goItem_hammer.get();
-        if (hammer && hammer->activeSelf() && !s.IsAcquisitionItem(Item::HAMMER)) EnableCollider(goItem_hammer, true);
+        EnableContents(true);
+    }
+}
+
+void _5f_central_east_controller::EnableContents(bool on) {
+    const UserStatus& s = Status();
+    struct Content {
+        const Handle<GameObject>& item;
+        int id;
+    };
+    for (const Content& c : {Content{goItem_hammer, Item::HAMMER}, Content{goItem_detergent, Item::DETERGENT}}) {
+        GameObject* o = c.item.get();
+        if (!on || (o && o->activeSelf() && !s.IsAcquisitionItem(c.id))) EnableCollider(c.item, on);
     }
 }
 
@@ -73,7 +84,7 @@ void _5f_central_east_controller::OnClickCoverWithShaft() {
         Trigger(goCoverWithShaft, "open");
         PlaySound(SOUND_OPEN);
         s.detergent_box_open = true;
-        EnableCollider(goItem_hammer, true);
+        EnableContents(true);
     } else {
         Trigger(goCoverWithShaft, "lock");
         PlaySound(SOUND_LOCKED);

@@ -1,7 +1,8 @@
 #pragma once
 // 5F central east: a box whose cover is held by three lock bars. Each bar steps
 // through four heights, and every move of a bar costs a step; with the top bar
-// up, the middle one level and the bottom one down, the cover opens on the hammer.
+// up, the middle one level and the bottom one down, the cover opens on the hammer
+// and the detergent beside it.
 #include <array>
 #include <vector>
 
@@ -15,6 +16,7 @@ public:
     Handle<GameObject> goCoverWithShaft;  // with an animator
     std::vector<Handle<GameObject>> goLockBars;  // three bars, top to bottom
     Handle<GameObject> goItem_hammer;
+    Handle<GameObject> goItem_detergent;
 
     static constexpr float INIT_BAR_Y = 13.5f;
     static constexpr float MOVE_BAR_Y = 10.0f;
@@ -35,6 +37,8 @@ public:
 
 protected:
     void _Start() override;
+    // What lies in the box can be taken only while the cover is off.
+    void EnableContents(bool on);
     void _Destroy() override;
 };
 

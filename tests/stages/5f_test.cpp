@@ -127,7 +127,34 @@ TEST_F(FifthFloorTest, BoxOpensOnlyForTopUpMiddleLevelBottomDown) {
         Tap("base/cover");
         EXPECT_EQ(status().detergent_box_open, c.opens);
         EXPECT_EQ(ColliderOn("base/hammer"), c.opens);
+        EXPECT_EQ(ColliderOn("base/detergent"), c.opens);
     }
+}
+
+// The detergent that cleans the 1F pond lies in the box beside the hammer: shut
+// in while the cover is on, taken once it is off, gone on the next visit.
+TEST_F(FifthFloorTest, DetergentInTheBoxIsTakenOnlyOnceTheCoverIsOff) {
+    Enter(43);
+    EXPECT_TRUE(Shown("base/detergent"));
+    EXPECT_FALSE(ColliderOn("base/detergent"));
+    Tap("base/detergent");
+    EXPECT_EQ(Window("ItemInfo"), nullptr);
+    EXPECT_FALSE(Holds(Item::DETERGENT));
+
+    status().lock_bar_pos = {2, 1, -2};
+    Tap("base/cover");
+    ASSERT_TRUE(status().detergent_box_open);
+    Wait(0.7f);
+    Tap("base/detergent");
+    Press(Window("ItemInfo"), "OnClickYes");
+    EXPECT_TRUE(Holds(Item::DETERGENT));
+    EXPECT_EQ(status().item_status[Item::DETERGENT], 1);
+    EXPECT_TRUE(ColliderOn("base/hammer"));  // the hammer stays to be taken
+
+    Enter(41);
+    Enter(43);
+    EXPECT_FALSE(Shown("base/detergent"));
+    EXPECT_TRUE(ColliderOn("base/hammer"));
 }
 
 TEST_F(FifthFloorTest, OpenBoxOnReentryShowsTheBarsWhereTheyStoodAndTheHammerUntilTaken) {
@@ -140,6 +167,7 @@ TEST_F(FifthFloorTest, OpenBoxOnReentryShowsTheBarsWhereTheyStoodAndTheHammerUnt
     EXPECT_FLOAT_EQ(X("base/bar_2"), 22.0f);
     EXPECT_EQ(TriggerState("base/cover"), "Base Layer.open");
     EXPECT_TRUE(ColliderOn("base/hammer"));
+    EXPECT_TRUE(ColliderOn("base/detergent"));
     status().item_status[Item::HAMMER] = 2;
     Enter(41);
     Enter(43);
