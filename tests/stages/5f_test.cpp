@@ -212,6 +212,43 @@ TEST_F(FifthFloorTest, DentalRoomStartsFromTheRecord) {
     }
 }
 
+// The tray by the chair holds the gold crown for the press and the first
+// inhalants for Kanamori's doll, whatever became of Akutsu; each is taken alone
+// and stays gone.
+TEST_F(FifthFloorTest, DentalTrayHoldsTheGoldCrownAndTheInhalantsUntilTaken) {
+    struct Case {
+        const char* path;
+        int item;
+        const char* other;
+    };
+    for (const Case c : {Case{"base/gold_crown", Item::GOLD_FILLING, "base/inhalants"},
+                         Case{"base/inhalants", Item::INHALANT_1, "base/gold_crown"}}) {
+        SCOPED_TRACE(c.path);
+        for (int fall : {0, 1}) {
+            Fresh();
+            status().scissors_fall_pos = fall;
+            status().tooth_yanked = fall == 1;
+            Enter(42);
+            EXPECT_TRUE(Shown(c.path));
+        }
+        Fresh();
+        Enter(42);
+        Tap(c.path);
+        Press(Window("ItemInfo"), "OnClickYes");
+        EXPECT_TRUE(Holds(c.item));
+        EXPECT_EQ(status().item_status[c.item], 1);
+        EXPECT_FALSE(Shown(c.path));
+        Enter(43);
+        Enter(42);
+        EXPECT_FALSE(Shown(c.path));
+        EXPECT_TRUE(Shown(c.other));
+        status().item_status[c.item] = 2;  // used up elsewhere, it never comes back
+        Enter(43);
+        Enter(42);
+        EXPECT_FALSE(Shown(c.path));
+    }
+}
+
 TEST_F(FifthFloorTest, FallenScissorsShowWhereTheyLieUntilTakenOrSetElsewhere) {
     struct Case {
         int fall;
