@@ -218,6 +218,28 @@ TEST_F(SeventhFloorTest, TheFinishedMedicineIsTakenFromTheJarAndStaysTaken) {
     EXPECT_FALSE(Shown("base/jar_done/medicine"));
 }
 
+// A spare pair of inhalants lies at the machine's foot, however far the machine
+// has run, for a player whose first pair went to the wrong doll.
+TEST_F(SeventhFloorTest, TheSpareInhalantsAtTheMachinesFootAreTakenOnce) {
+    for (int progress : {0, 11, 12}) {
+        SCOPED_TRACE(progress);
+        Fresh();
+        status().install_medicine_data = progress > 0;
+        status().medicine_machine_progress = progress;
+        Enter(62);
+        EXPECT_TRUE(Shown("base/inhalants"));
+    }
+    Fresh();
+    Enter(62);
+    Tap("base/inhalants");
+    Press(Window("ItemInfo"), "OnClickYes");
+    EXPECT_TRUE(Holds(Item::INHALANT_2));
+    EXPECT_EQ(status().item_status[Item::INHALANT_2], 1);
+    Enter(65);
+    Enter(62);
+    EXPECT_FALSE(Shown("base/inhalants"));
+}
+
 // ---- the servers and the tub ----
 
 TEST_F(SeventhFloorTest, TheWestServerRoomIsRebuiltFromTheRecord) {
