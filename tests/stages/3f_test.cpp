@@ -533,6 +533,29 @@ TEST_F(ThirdFloorTest, EastLedgeShowsTheIvyPastItsSecondStage) {
     EXPECT_EQ(status().current_stage_id, 33);
 }
 
+// The third of Agatsuma's keys lies on the ledge at every height of the shaft
+// (the ledge is outside it), so the pedestal, the chair and the ladder can all
+// be opened.
+TEST_F(ThirdFloorTest, EastLedgeHoldsAKeyOfAgatsumasUntilTaken) {
+    for (int h : {0, 1, 2}) {
+        SCOPED_TRACE(h);
+        status() = UserStatus(UserStatus::NoDraw{});
+        status().central_shaft_pos = h;
+        Enter(24);
+        EXPECT_TRUE(Shown("base/key"));
+    }
+    status() = UserStatus(UserStatus::NoDraw{});
+    Enter(24);
+    Tap("base/key");
+    Press(Window("ItemInfo"), "OnClickYes");
+    EXPECT_TRUE(Holds(Item::AGATSUMA_KEY_3));
+    EXPECT_TRUE(Item::IsAgatsumaKey(Item::AGATSUMA_KEY_3));
+    EXPECT_EQ(status().item_status[Item::AGATSUMA_KEY_3], 1);
+    Enter(22);
+    Enter(24);
+    EXPECT_FALSE(Shown("base/key"));
+}
+
 TEST_F(ThirdFloorTest, SunkCompartmentFadesTheMinecartOutAndLeadsOutToTheGroundFloor) {
     AudioLoop* minecart = audio->GetAudioLoop_minecart();
     minecart->PlayLoop(1);
