@@ -71,16 +71,7 @@ void _b1_west_controller::OnDisable() {
 }
 
 void _b1_west_controller::SetGirlsToRide() {
-    const UserStatus& s = Status();
-    float x = 0;
-    for (int i = 0; i < Girl::MAX_GIRL_COUNT; ++i) {
-        if (!basement::Rides(s, i, epilogue_type)) continue;
-        if (GameObject* figure = At(goGirls, basement::RiderFigure(s, i)).get()) {
-            figure->SetLocalPosition({x, figure->localPosition().y});
-            figure->SetActive(true);
-        }
-        x += basement::RIDER_SPACING;
-    }
+    basement::SeatRiders(goGirls, Status(), epilogue_type);
 }
 
 Routine _b1_west_controller::RunOverKako() {

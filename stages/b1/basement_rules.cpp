@@ -1,6 +1,8 @@
 #include "stages/b1/basement_rules.h"
 
 #include "core/config.h"
+#include "engine/object.h"
+#include "stages/framework/room.h"
 
 namespace vemra::basement {
 
@@ -45,6 +47,18 @@ bool Rides(const UserStatus& s, int girl_id, int epilogue_type) {
 
 int RiderFigure(const UserStatus& s, int girl_id) {
     return girl_id == Girl::UTSUNOMIYA && IsBurned(s) ? BURNED_FIGURE : girl_id;
+}
+
+void SeatRiders(const std::vector<Handle<GameObject>>& figures, const UserStatus& s, int epilogue_type) {
+    float x = 0;
+    for (int i = 0; i < Girl::MAX_GIRL_COUNT; ++i) {
+        if (!Rides(s, i, epilogue_type)) continue;
+        if (GameObject* figure = room::At(figures, RiderFigure(s, i)).get()) {
+            figure->SetLocalPosition({x, figure->localPosition().y});
+            figure->SetActive(true);
+        }
+        x += RIDER_SPACING;
+    }
 }
 
 }  // namespace vemra::basement

@@ -1,7 +1,14 @@
 #pragma once
 // How the basement reads the record: the ending conditions each room checks, and
 // which rescued girls board the minecart and with which figure.
+#include <vector>
+
 #include "core/user_status.h"
+#include "engine/handle.h"
+
+namespace vemra {
+class GameObject;
+}
 
 namespace vemra::basement {
 
@@ -26,5 +33,9 @@ int RiderFigure(const UserStatus& s, int girl_id);
 
 constexpr int BURNED_FIGURE = 8;
 constexpr float RIDER_SPACING = 21.0f;
+
+// The seated figures of the riders shown side by side, RIDER_SPACING apart, in
+// girl order; the tunnel and the west end seat them alike.
+void SeatRiders(const std::vector<Handle<GameObject>>& figures, const UserStatus& s, int epilogue_type);
 
 }  // namespace vemra::basement
