@@ -88,10 +88,7 @@ public:
         KeyValueStore::Instance().SetInt("captions", captions ? 1 : 0);
         UserProfile::ResetInstance();
         Application::OverrideSystemLanguage(lang);
-        PlayOptions options;
-        options.width = 360;
-        options.height = 640;
-        session_ = std::make_unique<PlaySession>(options);
+        session_ = std::make_unique<PlaySession>(test::PhoneWindow());
         std::string error;
         ok_ = session_->Open(error);
         EXPECT_TRUE(ok_) << error;

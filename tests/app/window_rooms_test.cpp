@@ -210,10 +210,7 @@ public:
         KeyValueStore::OpenInMemory();
         UserProfile::ResetInstance();
         Application::OverrideSystemLanguage(lang);
-        PlayOptions options;
-        options.width = 360;
-        options.height = 640;
-        session_ = std::make_unique<PlaySession>(options);
+        session_ = std::make_unique<PlaySession>(test::PhoneWindow());
         std::string error;
         EXPECT_TRUE(session_->Open(error)) << error;
         runner_ = std::make_unique<Runner>(session_->engine(), out_, err_);

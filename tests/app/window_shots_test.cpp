@@ -138,10 +138,7 @@ std::vector<Picture> Walk(SystemLanguage lang, const std::string& suffix) {
     KeyValueStore::OpenInMemory();
     UserProfile::ResetInstance();
     Application::OverrideSystemLanguage(lang);
-    PlayOptions options;
-    options.width = 360;
-    options.height = 640;
-    PlaySession session(options);
+    PlaySession session(test::PhoneWindow());
     std::string error;
     EXPECT_TRUE(session.Open(error)) << error;
     if (!session.closed()) {

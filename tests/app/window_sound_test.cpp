@@ -214,10 +214,7 @@ TEST(WindowSoundTest, RecordingOfTheGroundFloorHoldsEverySoundAtItsTime) {
 
     KeyValueStore::OpenInMemory();
     UserProfile::ResetInstance();
-    PlayOptions options;
-    options.width = 360;
-    options.height = 640;
-    PlaySession session(options);
+    PlaySession session(test::PhoneWindow());
     std::string error;
     ASSERT_TRUE(session.Open(error)) << error;
     // The device the session opened is closed first, so the file is the watched one's alone.

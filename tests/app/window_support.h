@@ -11,7 +11,17 @@
 #include <string_view>
 #include <vector>
 
+#include "app/play.h"
+
 namespace vemra::test {
+
+// The phone-sized window every window test plays in.
+inline PlayOptions PhoneWindow() {
+    PlayOptions options;
+    options.width = 360;
+    options.height = 640;
+    return options;
+}
 
 // A real display, not SDL's fallback that shows nothing.
 inline bool HaveDisplay() {
