@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/read_file.h"
 #include "engine/scene.h"
 #include "engine/templates.h"
 #include "engine/ui.h"
@@ -187,11 +188,11 @@ int CmdLoad(Runner& r, const Runner::Args& a) {
     try {
         const std::string& name = a[0];
         if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) {
-            std::ifstream in(name);
-            if (!in) return r.Fail(kRunScriptError, "cannot read " + name);
+            const auto text = ReadFileText(name);
+            if (!text) return r.Fail(kRunScriptError, "cannot read " + name);
             Json root;
             try {
-                root = Json::parse(in);
+                root = ParseJson(*text);
             } catch (const std::exception& e) {
                 return r.Fail(kRunScriptError, name + ": " + e.what());
             }

@@ -4,7 +4,7 @@
 // result).
 #include <benchmark/benchmark.h>
 
-#include "engine/text_wrap.h"
+#include "engine/backend/text_wrap.h"
 #include "text/system_lang.h"
 
 namespace vemra {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/read_file.h"
 #include "engine/sprite_library.h"
 #include "engine/ui.h"
 
@@ -36,15 +36,13 @@ std::string Quote(std::string_view s) {
 }
 
 bool ReadJson(const std::filesystem::path& path, Json& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto text = ReadFileText(path);
+    if (!text) {
         error = path.string() + ": cannot read the file";
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
     try {
-        out = Json::parse(ss.str());
+        out = ParseJson(*text);
     } catch (const Json::parse_error& e) {
         error = path.string() + ": " + e.what();
         return false;
@@ -568,10 +566,11 @@ struct AnimatorParser {
 };
 
 namespace {
+// Never destroyed: exit need not free what the process read.
 template <class T>
 std::map<std::string, std::shared_ptr<const T>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const T>> cache;
-    return cache;
+    static auto* cache = new std::map<std::string, std::shared_ptr<const T>>;
+    return *cache;
 }
 }  // namespace
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <set>
 
@@ -10,6 +9,7 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/read_file.h"
 #include "engine/synth.h"
 #include "engine/time.h"
 
@@ -25,22 +25,23 @@ struct ClipTable {
     std::set<std::string, std::less<>> reported;
 };
 
+// Never destroyed: exit need not free what the process read.
 ClipTable& table() {
-    static ClipTable t;
-    return t;
+    static auto* t = new ClipTable;
+    return *t;
 }
 
 void LoadClips(ClipTable& t) {
     t.loaded = true;
     auto path = DataRoot() / "sounds.json";
-    std::ifstream in(path);
-    if (!in) {
+    const auto text = ReadFileText(path);
+    if (!text) {
         Debug::Log("sounds: cannot read " + path.string());
         return;
     }
     Json doc;
     try {
-        doc = Json::parse(in);
+        doc = ParseJson(*text);
     } catch (const std::exception& e) {
         Debug::Log("sounds: " + path.string() + ": " + e.what());
         return;
@@ -49,7 +50,8 @@ void LoadClips(ClipTable& t) {
         Debug::Log("sounds: " + path.string() + ": expected an object with \"clips\"");
         return;
     }
-    const Json named = doc.contains("sounds") ? doc["sounds"] : Json::object();
+    static const Json none = Json::object();
+    const Json& named = doc.contains("sounds") ? doc["sounds"] : none;
     for (auto& [name, d] : doc["clips"].items()) {
         auto c = std::make_shared<AudioClip>();
         c->name = name;

@@ -1,7 +1,13 @@
 #pragma once
 // JSON as templates and data files use it: object keys keep their file order.
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 namespace vemra {
 using Json = nlohmann::ordered_json;
+
+// The same document and the same errors (Json::parse_error) as Json::parse, made
+// without copying objects as they grow: what data files are read with.
+Json ParseJson(std::string_view text);
 }

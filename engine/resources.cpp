@@ -1,10 +1,8 @@
 #include "engine/resources.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/read_file.h"
 
 namespace vemra {
 
@@ -38,19 +36,13 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     auto file = Resolve(path);
     if (!file) return std::nullopt;
     std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(*file, ec)) in.open(*file, std::ios::binary);
-    if (!in.is_open()) {
+    if (!std::filesystem::is_regular_file(*file, ec)) {
         Debug::Log("Resources: no text at " + file->string());
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        Debug::Log("Resources: cannot read " + file->string());
-        return std::nullopt;
-    }
-    return std::move(text).str();
+    auto text = ReadFileText(*file);
+    if (!text) Debug::Log("Resources: cannot read " + file->string());
+    return text;
 }
 
 }  // namespace vemra

@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/read_file.h"
 
 namespace vemra {
 
@@ -23,9 +22,11 @@ struct Library {
     std::set<std::string, std::less<>> reported;
 };
 
+// Never destroyed, like the other file caches: exit need not free what the
+// process read.
 Library& library() {
-    static Library lib;
-    return lib;
+    static auto* lib = new Library;
+    return *lib;
 }
 
 SpriteShape ShapeFromName(const std::string& s) {
@@ -61,14 +62,14 @@ Rect BoxFrom(const Json& b, const char* what) {
 
 // One file of sprites; a name already given by another file is an error.
 void LoadFile(Library& lib, const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) {
+    const auto text = ReadFileText(path);
+    if (!text) {
         Debug::Log("sprites: cannot read " + path.string());
         return;
     }
     Json doc;
     try {
-        doc = Json::parse(in);
+        doc = ParseJson(*text);
     } catch (const std::exception& e) {
         Debug::Log("sprites: " + path.string() + ": " + e.what());
         return;

@@ -2,15 +2,14 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "engine/bind.h"
 #include "engine/components.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/read_file.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
@@ -19,9 +18,10 @@ namespace vemra {
 
 namespace {
 
+// The caches are never destroyed: exit need not free what the process read.
 std::map<std::string, TemplateRef, std::less<>>& cache() {
-    static std::map<std::string, TemplateRef, std::less<>> c;
-    return c;
+    static auto* c = new std::map<std::string, TemplateRef, std::less<>>;
+    return *c;
 }
 
 const char* const kNodeKeys[] = {"name",     "tag",    "active", "pos",      "rot",
@@ -39,8 +39,8 @@ struct FileEntry {
 };
 
 std::map<std::string, FileEntry, std::less<>>& file_cache() {
-    static std::map<std::string, FileEntry, std::less<>> c;
-    return c;
+    static auto* c = new std::map<std::string, FileEntry, std::less<>>;
+    return *c;
 }
 
 // The cached entry for path, parsed anew when the file changed; nullptr when it
@@ -55,12 +55,10 @@ FileEntry* ParsedFile(const std::string& path) {
         it->second.inode == st.st_ino)
         return &it->second;
     if (it != c.end()) c.erase(it);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::ostringstream text;
-    text << in.rdbuf();
+    const auto text = ReadFileText(path);
+    if (!text) return nullptr;
     FileEntry e;
-    e.parsed = std::make_shared<const Template>(Template{path, path, Json::parse(text.view())});
+    e.parsed = std::make_shared<const Template>(Template{path, path, ParseJson(*text)});
     if (!known) return &(c[path] = std::move(e));  // kept only for this call: no time to check against
     e.time = st.st_mtim;
     e.size = st.st_size;
@@ -573,14 +571,6 @@ private:
     }
 };
 
-std::string ReadFile(const std::filesystem::path& p, bool& ok) {
-    std::ifstream in(p, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 GameObject* BuildAndBind(const Template& t, GameObject* parent, Builder& b) {
     // Built under an inactive holder so that no hook runs before binding is done.
     GameObject* root = b.Build(t, t.root, parent, "", nullptr, "", nullptr);
@@ -598,12 +588,11 @@ TemplateRef Templates::Load(std::string_view name) {
     if (rel.find("..") != std::string::npos || (!rel.empty() && rel.front() == '/'))
         throw TemplateError("bad template name '" + rel + "'");
     auto path = DataRoot() / (rel + ".json");
-    bool ok = false;
-    std::string text = ReadFile(path, ok);
-    if (!ok) throw TemplateError(path.string() + ": cannot read template '" + rel + "'");
+    const auto text = ReadFileText(path);
+    if (!text) throw TemplateError(path.string() + ": cannot read template '" + rel + "'");
     Json root;
     try {
-        root = Json::parse(text);
+        root = ParseJson(*text);
     } catch (const Json::parse_error& e) {
         throw TemplateError(path.string() + ": " + e.what());
     }

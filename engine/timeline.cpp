@@ -1,13 +1,12 @@
 #include "engine/timeline.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/components.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/read_file.h"
 #include "engine/scene.h"
 #include "engine/sprite_library.h"
 #include "engine/ui.h"
@@ -28,9 +27,10 @@ std::string Quote(std::string_view s) {
     return q;
 }
 
+// Never destroyed: exit need not free what the process read.
 std::map<std::string, TimelineRef>& Cache() {
-    static std::map<std::string, TimelineRef> cache;
-    return cache;
+    static auto* cache = new std::map<std::string, TimelineRef>;
+    return *cache;
 }
 
 struct KindName {
@@ -210,15 +210,13 @@ TimelineRef Timeline::Load(std::string_view name) {
         throw AnimatorError("bad timeline name " + Quote(name));
     auto path = DataRoot() / "timelines" / (std::string(name) + ".json");
     if (auto it = Cache().find(path.string()); it != Cache().end()) return it->second;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const auto text = ReadFileText(path);
+    if (!text)
         throw AnimatorError(path.string() + ": cannot read the file (timeline " + Quote(name) +
                             ")");
-    std::ostringstream ss;
-    ss << in.rdbuf();
     Json root;
     try {
-        root = Json::parse(ss.str());
+        root = ParseJson(*text);
     } catch (const Json::parse_error& e) {
         throw AnimatorError(path.string() + ": " + e.what());
     }

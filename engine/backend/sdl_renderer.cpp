@@ -5,15 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <vector>
 
 #include "engine/components.h"
 #include "engine/log.h"
 #include "engine/paths.h"
-#include "engine/text_wrap.h"
+#include "engine/read_file.h"
+#include "engine/backend/text_wrap.h"
 
 namespace vemra {
 
@@ -288,14 +287,9 @@ const SdlRenderer::Raster* SdlRenderer::VectorTexture(const std::string& file, V
         vectors_.MarkFailed(file);
         return nullptr;
     };
-    std::string svg;
-    if (std::ifstream in{path, std::ios::binary}) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        svg = text.str();
-    } else {
-        return fail("no such file");
-    }
+    const auto read = ReadFileText(path);
+    if (!read) return fail("no such file");
+    const std::string& svg = *read;
     Raster r;
     r.w = want.w;
     r.h = want.h;

@@ -16,7 +16,7 @@
 #include "engine/backend/sdl_window.h"
 #include "engine/render_list.h"
 #include "engine/sprite_raster.h"
-#include "engine/text_wrap.h"
+#include "engine/backend/text_wrap.h"
 
 namespace vemra {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <deque>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "engine/json.h"
 #include "engine/paths.h"
+#include "engine/read_file.h"
 
 namespace vemra {
 
@@ -18,11 +18,11 @@ bool MapExit::UsableAt(int height) const {
 std::filesystem::path BuildingMap::DefaultFile() { return DataRoot() / "map.json"; }
 
 BuildingMap BuildingMap::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(file.string() + ": cannot read the building map");
+    const auto text = ReadFileText(file);
+    if (!text) throw std::runtime_error(file.string() + ": cannot read the building map");
     BuildingMap m;
     try {
-        const Json doc = Json::parse(in);
+        const Json doc = ParseJson(*text);
         for (const auto& [h, table] : doc.at("remap").items()) {
             const int height = std::stoi(h);
             if (height < 0 || height >= HEIGHTS) throw std::runtime_error("remap height " + h);

@@ -1,4 +1,4 @@
-#include "engine/text_wrap.h"
+#include "engine/backend/text_wrap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/text_wrap.h"
+#include "engine/backend/text_wrap.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
