@@ -7,7 +7,7 @@
 namespace vemra {
 using Json = nlohmann::ordered_json;
 
-// The same document and the same errors (Json::parse_error) as Json::parse, made
+// The same document and the same errors as Json::parse, made
 // without copying objects as they grow: what data files are read with.
-Json ParseJson(std::string_view text);
+[[nodiscard]] Json ParseJson(std::string_view text);
 }
