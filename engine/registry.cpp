@@ -1,5 +1,6 @@
 #include "engine/registry.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -35,14 +36,24 @@ const TypeInfo& Registry::Add(std::unique_ptr<TypeInfo> info) {
     return *slot;
 }
 
+// Takes a view: a std::string made in each file's start-up code would call that
+// file's own copy of the constructor and so page in its code after all.
+void Registry::Declare(std::string_view name, const TypeInfo& (*describe)()) {
+    declared_.insert_or_assign(std::string(name), describe);
+}
+
 const TypeInfo* Registry::Find(std::string_view name) const {
-    auto it = types_.find(name);
-    return it == types_.end() ? nullptr : it->second.get();
+    if (auto it = types_.find(name); it != types_.end()) return it->second.get();
+    if (auto d = declared_.find(name); d != declared_.end()) return &d->second();
+    return nullptr;
 }
 
 std::vector<std::string> Registry::Names() const {
     std::vector<std::string> out;
-    for (const auto& [name, _] : types_) out.push_back(name);
+    for (const auto& [name, _] : declared_) out.push_back(name);
+    for (const auto& [name, _] : types_)
+        if (!declared_.count(name)) out.push_back(name);
+    std::sort(out.begin(), out.end());
     return out;
 }
 

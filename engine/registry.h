@@ -217,12 +217,18 @@ public:
         return Add(std::move(info));
     }
 
+    // Names a type at start-up; it is described (Define) when first found or used.
+    // Describing every type at start-up ran code from every room's file, which
+    // kept nearly all of the game's code resident before the title was drawn.
+    void Declare(std::string_view name, const TypeInfo& (*describe)());
+
     const TypeInfo* Find(std::string_view name) const;
     std::vector<std::string> Names() const;
 
 private:
     const TypeInfo& Add(std::unique_ptr<TypeInfo> info);
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
+    std::map<std::string, const TypeInfo& (*)(), std::less<>> declared_;
 };
 
 // Looks a method up by name on a component and calls it with an argument parsed
@@ -245,7 +251,8 @@ private:
             ::vemra::Registry::Get().Define<T>(#T, &vemra_describe_##T);               \
         return info;                                                                   \
     }                                                                                  \
-    [[maybe_unused]] static const bool vemra_registered_##T = (T::StaticType(), true); \
+    [[maybe_unused]] static const bool vemra_registered_##T =                         \
+        (::vemra::Registry::Get().Declare(#T, &T::StaticType), true);                  \
     static void vemra_describe_##T([[maybe_unused]] ::vemra::TypeBuilder<T>& t)
 
 // VEMRA_FIELDS(T, a, b) and VEMRA_METHODS(T, OnClickA, OnClickB) inside a

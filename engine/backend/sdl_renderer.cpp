@@ -145,10 +145,13 @@ void SdlRenderer::Draw(const RenderList& list, const Letterbox& box) {
                   static_cast<int>(std::lround(design_w * s)),
                   static_cast<int>(std::lround(design_h * s))};
     SDL_RenderSetClipRect(renderer_, &area);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    // The background as every other solid is drawn, through the white texture: a
+    // software rasteriser compiles each distinct draw state, a few MB each.
     const Color& bg = list.clearColor;
-    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderFillRect(renderer_, &area);
+    SDL_SetTextureScaleMode(white_, SDL_ScaleModeNearest);
+    SDL_SetTextureColorMod(white_, Byte(bg.r), Byte(bg.g), Byte(bg.b));
+    SDL_SetTextureAlphaMod(white_, 255);
+    SDL_RenderCopy(renderer_, white_, nullptr, &area);
 
     for (std::size_t i = FirstVisibleItem(list, {design_w, design_h}); i < list.items.size(); ++i) {
         const DrawItem& item = list.items[i];

@@ -83,7 +83,50 @@ namespace {
 constexpr float kTolerance = 0.01f;
 
 // Spaces at a line's end hang past the edge and are dropped.
-bool Hangs(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
+bool Hangs(char32_t c) {
+    if (c < 0x80) return c == U' ' || (c >= U'\t' && c <= U'\r');
+    return u_isUWhiteSpace(static_cast<UChar32>(c));
+}
+
+// Plain English prose: letters, digits, spaces and the marks below, none of them
+// glued to a following word. In such text ICU breaks only after spaces and cuts
+// as AsciiCuts does, so it is not asked (its rules and data are megabytes to
+// page in, for the title's first paragraph).
+constexpr std::u32string_view kPlainMarks = U".,;:'\"!?()";
+
+bool PlainAscii(std::u32string_view t, std::size_t a, std::size_t b) {
+    auto alnum = [](char32_t c) {
+        return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9');
+    };
+    for (std::size_t i = a; i < b; ++i) {
+        const char32_t c = t[i];
+        if (alnum(c) || c == U' ') continue;
+        if (kPlainMarks.find(c) == std::u32string_view::npos) return false;
+        if ((c == U'!' || c == U'?' || c == U')' || c == U'"') && i + 1 < b && alnum(t[i + 1])) return false;
+    }
+    return true;
+}
+
+// ICU's levels for plain ASCII prose. Breaks after a run of spaces, but never
+// before a closing mark, a stop or a comma, nor after "(" and spaces, nor between
+// a quote and spaces and "(". Cuts anywhere but before those marks or after "(".
+std::vector<std::vector<std::size_t>> AsciiLevels(std::u32string_view t, std::size_t a, std::size_t b) {
+    constexpr std::u32string_view kNoBreakBefore = U")!?,.:;";
+    std::vector<std::size_t> line, cuts;
+    for (std::size_t p = a + 1; p < b; ++p) {
+        if (t[p - 1] != U' ' || t[p] == U' ' || kNoBreakBefore.find(t[p]) != std::u32string_view::npos) continue;
+        std::size_t q = p - 1;
+        while (q > a && t[q] == U' ') --q;
+        const char32_t before = t[q] == U' ' ? U' ' : t[q];
+        if (before == U'(' || (t[p] == U'(' && (before == U'"' || before == U'\''))) continue;
+        line.push_back(p);
+    }
+    line.push_back(b);
+    for (std::size_t p = a + 1; p <= b; ++p)
+        if (p == b || (kNoBreakBefore.find(t[p]) == std::u32string_view::npos && t[p - 1] != U'('))
+            cuts.push_back(p);
+    return {std::move(line), std::move(cuts)};
+}
 
 // A run without a break is cut between characters, but not before a closing
 // mark or a non-starter nor after an opening mark, where a cut keeps that.
@@ -148,7 +191,8 @@ struct LineBreaker::Iterators {
     }
 };
 
-LineBreaker::LineBreaker() : iterators_(std::make_unique<Iterators>()) {}
+LineBreaker::LineBreaker(bool ascii_shortcut)
+    : iterators_(std::make_unique<Iterators>()), ascii_shortcut_(ascii_shortcut) {}
 LineBreaker::~LineBreaker() = default;
 
 namespace {
@@ -276,6 +320,8 @@ std::vector<std::u32string> LineBreaker::WrapLines(std::u32string_view t, float 
         std::size_t b = std::min(t.find(U'\n', a), t.size());
         if (filler.Fits(a, b)) {
             filler.Push(a, b);
+        } else if (ascii_shortcut_ && language != "ja" && PlainAscii(t, a, b)) {
+            filler.Fill(a, b, AsciiLevels(t, a, b));
         } else {
             Iterators::Language& rules = iterators_->For(language);
             Utf16 u(t, a, b);

@@ -22,7 +22,8 @@ bool IsCjk(char32_t c);
 // Not thread-safe.
 class LineBreaker {
 public:
-    LineBreaker();
+    // ascii_shortcut false: ICU for every paragraph (to check the shortcut by).
+    explicit LineBreaker(bool ascii_shortcut = true);
     ~LineBreaker();
     LineBreaker(const LineBreaker&) = delete;
     LineBreaker& operator=(const LineBreaker&) = delete;
@@ -33,7 +34,7 @@ public:
     // only when the phrase alone is wider than the line, then by the ordinary
     // rules, and between characters only when a run without a break is wider
     // still. Empty text is one empty line. ICU is not touched while every line
-    // fits.
+    // fits, nor for plain English prose.
     std::vector<std::u32string> WrapLines(std::u32string_view text, float width,
                                           const std::function<float(char32_t)>& advance,
                                           std::string_view language = {});
@@ -41,6 +42,7 @@ public:
 private:
     struct Iterators;  // ICU's, kept out of this header
     std::unique_ptr<Iterators> iterators_;
+    bool ascii_shortcut_;
 };
 
 }  // namespace vemra

@@ -150,6 +150,31 @@ TEST_F(TextWrapTest, ShippedJapaneseTextsWrapCleanlyAtAnyWidth) {
     }
 }
 
+// English prose skips ICU; it must wrap exactly as ICU would, at every width.
+TEST_F(TextWrapTest, EnglishShortcutWrapsAsIcuDoes) {
+    auto doc = Resources::LoadText("text/system.xml");
+    ASSERT_TRUE(doc.has_value());
+    std::vector<std::string> texts;
+    static const std::regex kText(R"re(<text lang="en">([^<]*)</text>)re");
+    for (std::sregex_iterator it(doc->begin(), doc->end(), kText), end; it != end; ++it)
+        texts.push_back((*it)[1].str());
+    ASSERT_GT(texts.size(), 50u);
+    for (const char* extra :
+         {"Don't go (yet), please!  Really?  Yes.", "e.g. 3,000 steps; 4.5 seconds: \"done\" (or not)",
+          "(a) b (c)d \"quoted\" 'single' it's", "well-known and/or a|b", "a!b c?d e)f", "x  y   z",
+          "Supercalifragilisticexpialidocious is long", ",,,... ((( ))) !!!", "Hi ( there ) now",
+          "\"x\" (y) 'q' (r)", "a  ,b c  .d", "  leading and trailing  ", "1. 2) 3: end"})
+        texts.push_back(extra);
+    LineBreaker icu(false);
+    for (const auto& text : texts) {
+        const std::u32string u = DecodeUtf8(text);
+        for (float w = 1; w <= 60; w += 1) {
+            SCOPED_TRACE(text + " @ " + std::to_string(w));
+            EXPECT_EQ(breaker_.WrapLines(u, w, Advance, "en"), icu.WrapLines(u, w, Advance, "en"));
+        }
+    }
+}
+
 TEST_F(TextWrapTest, TextsThatFitAreNotBrokenInAnyLanguage) {
     for (const char* lang : {"en", "ja", ""}) {
         EXPECT_EQ(Wrap("Take it with you?", 100, lang), std::vector<std::string>{"Take it with you?"});
