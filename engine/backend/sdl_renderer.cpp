@@ -8,11 +8,11 @@
 #include <limits>
 #include <vector>
 
+#include "engine/backend/text_wrap.h"
 #include "engine/components.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/read_file.h"
-#include "engine/backend/text_wrap.h"
 
 namespace vemra {
 
@@ -146,7 +146,7 @@ void SdlRenderer::Draw(const RenderList& list, const Letterbox& box) {
                   static_cast<int>(std::lround(design_h * s))};
     SDL_RenderSetClipRect(renderer_, &area);
     // The background as every other solid is drawn, through the white texture: a
-    // software rasteriser compiles each distinct draw state, a few MB each.
+    // software rasteriser compiles and keeps a program for each distinct state.
     const Color& bg = list.clearColor;
     SDL_SetTextureScaleMode(white_, SDL_ScaleModeNearest);
     SDL_SetTextureColorMod(white_, Byte(bg.r), Byte(bg.g), Byte(bg.b));
