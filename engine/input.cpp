@@ -1,6 +1,7 @@
 #include "engine/input.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/components.h"
 #include "engine/engine.h"
@@ -69,18 +70,46 @@ struct UiHit {
 };
 
 // Walks a canvas subtree; the last hit in drawing order is the topmost.
+// What a component is to hit testing, found by casting once per component: a
+// tap tests every object of the scene, and a failed cast compares type names.
+enum HitRole : std::uint8_t {
+    kKnown = 1, kCanvas = 2, kCanvasGroup = 4, kRect = 8, kGraphic = 16, kClickable = 32, kCollider = 64, kSprite = 128
+};
+
+std::uint8_t RoleOf(const Component& c) {
+    if (std::uint8_t r = c.hitRole()) return r;
+    std::uint8_t r = kKnown;
+    if (dynamic_cast<const Canvas*>(&c)) r |= kCanvas;
+    if (dynamic_cast<const CanvasGroup*>(&c)) r |= kCanvasGroup;
+    if (dynamic_cast<const RectTransform*>(&c)) r |= kRect;
+    if (dynamic_cast<const Graphic*>(&c)) r |= kGraphic;
+    if (dynamic_cast<const Selectable*>(&c) || dynamic_cast<const TapHandler*>(&c)) r |= kClickable;
+    if (dynamic_cast<const Collider2D*>(&c)) r |= kCollider;
+    if (dynamic_cast<const SpriteRenderer*>(&c)) r |= kSprite;
+    c.SetHitRole(r);
+    return r;
+}
+
+// The first live component of the role, as GetComponent would find it.
+template <class T>
+T* First(const GameObject& o, std::uint8_t role) {
+    for (const auto& c : o.components())
+        if (!c->isDestroyed() && (RoleOf(*c) & role)) return static_cast<T*>(c.get());
+    return nullptr;
+}
+
 void HitUi(GameObject& o, Vec2 p, GameObject*& top) {
     if (!o.activeInHierarchy()) return;
-    if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts) return;
-    auto* rt = o.GetComponent<RectTransform>();
-    if (rt && rt->Contains(p)) {
-        bool target = false;
-        for (const auto& c : o.components()) {
-            auto* gr = dynamic_cast<Graphic*>(c.get());
-            if (gr && gr->enabled() && gr->raycastTarget) target = true;
-        }
-        if (target) top = &o;
+    if (auto* g = First<CanvasGroup>(o, kCanvasGroup); g && g->enabled() && !g->blocksRaycasts) return;
+    bool target = false;
+    for (const auto& c : o.components()) {
+        if (!(RoleOf(*c) & kGraphic)) continue;
+        auto* gr = static_cast<Graphic*>(c.get());
+        if (gr->enabled() && gr->raycastTarget) target = true;
     }
+    // Only a target's rectangle is worth placing on the screen.
+    if (target)
+        if (auto* rt = First<RectTransform>(o, kRect); rt && rt->Contains(p)) top = &o;
     for (const auto& k : o.children()) HitUi(*k, p, top);
 }
 
@@ -89,8 +118,8 @@ void HitUi(GameObject& o, Vec2 p, GameObject*& top) {
 GameObject* ClickTarget(GameObject* o) {
     for (GameObject* up = o; up; up = up->parent()) {
         for (const auto& c : up->components())
-            if (dynamic_cast<Selectable*>(c.get()) || dynamic_cast<TapHandler*>(c.get())) return up;
-        if (up->GetComponent<Canvas>()) break;
+            if (RoleOf(*c) & kClickable) return up;
+        if (First<Canvas>(*up, kCanvas)) break;
     }
     return o;
 }
@@ -104,10 +133,10 @@ GameObject* Input::HitTest(Vec2 screen) const {
     int seq = 0;
     scene.Visit([&](GameObject& o) {
         // A canvas inside another is part of it, as it is drawn.
-        if (auto* c = o.GetComponent<Canvas>(); c && c->isActiveAndEnabled()) {
+        if (auto* c = First<Canvas>(o, kCanvas); c && c->isActiveAndEnabled()) {
             bool nested = false;
             for (GameObject* up = o.parent(); up && !nested; up = up->parent())
-                nested = up->GetComponent<Canvas>() != nullptr;
+                nested = First<Canvas>(*up, kCanvas) != nullptr;
             if (!nested) canvases.push_back({c, seq});
         }
         ++seq;
@@ -128,18 +157,24 @@ GameObject* Input::HitTest(Vec2 screen) const {
     GameObject* best = nullptr;
     int best_order = 0;
     scene.Visit([&](GameObject& o) {
-        if (!o.activeInHierarchy()) return;
+        bool has_collider = false;
+        for (const auto& c : o.components()) has_collider = has_collider || (RoleOf(*c) & kCollider);
+        if (!has_collider || !o.activeInHierarchy()) return;
         for (const auto& c : o.components()) {
-            auto* col = dynamic_cast<Collider2D*>(c.get());
-            if (!col || !col->isActiveAndEnabled() || !col->OverlapPoint(wp)) continue;
+            if (!(RoleOf(*c) & kCollider)) continue;
+            auto* col = static_cast<Collider2D*>(c.get());
+            if (!col->isActiveAndEnabled() || !col->OverlapPoint(wp)) continue;
             // The topmost picture on the object decides (an overlay added to a room's root).
             int order = 0;
             bool first = true;
-            for (auto* sr : o.GetComponents<SpriteRenderer>())
+            for (const auto& s : o.components()) {
+                if (s->isDestroyed() || !(RoleOf(*s) & kSprite)) continue;
+                auto* sr = static_cast<SpriteRenderer*>(s.get());
                 if (first || sr->sortingOrder > order) {
                     order = sr->sortingOrder;
                     first = false;
                 }
+            }
             // Visit order is drawing order, so ties go to the later object.
             if (!best || order >= best_order) {
                 best = &o;
@@ -153,7 +188,7 @@ GameObject* Input::HitTest(Vec2 screen) const {
 
 bool Input::ScreenPointOf(const GameObject& o, Vec2& out) {
     for (const GameObject* up = &o; up; up = up->parent())
-        if (up->GetComponent<Canvas>()) {
+        if (First<Canvas>(*up, kCanvas)) {
             // The UI point is the object's centre in canvas space.
             Vec2 p = o.position();
             if (up != &o) p = up->InverseTransformPoint(p);
@@ -161,7 +196,7 @@ bool Input::ScreenPointOf(const GameObject& o, Vec2& out) {
             return true;
         }
     Vec2 world = o.position();
-    if (auto* col = o.GetComponent<Collider2D>()) world = col->worldCenter();
+    if (auto* col = First<Collider2D>(o, kCollider)) world = col->worldCenter();
     Camera* cam = Camera::main();
     out = cam ? cam->WorldToScreenPoint(world) : Canvas::CanvasToScreen(world);
     return true;

@@ -50,6 +50,9 @@ public:
     // (engine/render_list.cpp); 0 until then.
     std::uint8_t drawRole() const { return draw_role_; }
     void SetDrawRole(std::uint8_t role) const { draw_role_ = role; }
+    // The same for hit testing (engine/input.cpp).
+    std::uint8_t hitRole() const { return hit_role_; }
+    void SetHitRole(std::uint8_t role) const { hit_role_ = role; }
 
 protected:
     Component() = default;
@@ -79,6 +82,7 @@ private:
     bool destroyed_ = false;
     bool no_update_ = false;  // its Update is this class's empty one
     mutable std::uint8_t draw_role_ = 0;
+    mutable std::uint8_t hit_role_ = 0;
     double destroy_at_ = -1;
 };
 

@@ -149,6 +149,24 @@ void TipsController::DrawShown(const Texture& mask, Texture& shown, Color32 base
         }
 }
 
+const Texture& TipsController::FreshShown(const Texture& mask, Color32 color) {
+    // Every viewing starts from the same covered mask, and drawing the whole foil
+    // is the dearest thing a tap does: drawn once per mask and colour.
+    struct Drawn {
+        std::vector<Color32> mask;
+        Color32 color;
+        Texture shown;
+    };
+    static auto* drawn = new std::vector<Drawn>;  // never destroyed, like the file caches
+    for (const auto& d : *drawn)
+        if (d.color == color && d.mask == mask.pixels()) return d.shown;
+    Texture shown(mask.width() * SHOWN_SCALE, mask.height() * SHOWN_SCALE);
+    DrawShown(mask, shown, color, 0, 0, mask.width() - 1, mask.height() - 1);
+    if (drawn->size() >= 8) drawn->erase(drawn->begin());
+    drawn->push_back({mask.pixels(), color, std::move(shown)});
+    return drawn->back().shown;
+}
+
 bool TipsController::Rub(Texture& mask, int px, int py) {
     bool cleared = false;
     const int last_x = mask.width() - 1, last_y = mask.height() - 1;
@@ -219,8 +237,7 @@ void TipsController::ShowTips(int tips_id) {
         if (Image* img = imgBlocks.get()) img->gameObject().SetActive(false);
     } else {
         texBlocks = MakeMask();
-        texShown = std::make_shared<Texture>(texBlocks->width() * SHOWN_SCALE, texBlocks->height() * SHOWN_SCALE);
-        DrawShown(*texBlocks, *texShown, MaskColor(), 0, 0, texBlocks->width() - 1, texBlocks->height() - 1);
+        texShown = std::make_shared<Texture>(FreshShown(*texBlocks, MaskColor()));
         texShown->Apply();
         if (Image* img = imgBlocks.get()) {
             auto sprite = std::make_shared<Sprite>();

@@ -50,6 +50,8 @@ public:
     // one at the end. Points off the mask are skipped.
     static bool RubAlong(Texture& mask, Vec2 from, Vec2 to);
     static constexpr float BRUSH_STEP = 2.0f;
+    // The whole foil over a covered mask, as DrawShown makes it.
+    static const Texture& FreshShown(const Texture& mask, Color32 color);
     // Redraws the shown mask over the mask pixels x0..x1, y0..y1 (inclusive).
     static void DrawShown(const Texture& mask, Texture& shown, Color32 base, int x0, int y0, int x1,
                           int y1);

@@ -132,6 +132,20 @@ TEST_F(TipsTest, TheShownMaskHasTheMasksHolesWithSoftEdges) {
     EXPECT_EQ(last, 255);
 }
 
+// The covered foil is drawn once and copied to each viewing: rubbing one viewing
+// leaves the next one whole.
+TEST_F(TipsTest, EachViewingStartsFromTheWholeFoilWhateverTheLastOneRubbed) {
+    TipsController* first = Open(2);
+    ASSERT_TRUE(first->texShown);
+    const std::vector<Color32> drawn = first->texShown->pixels();
+    PointAt({0, 0});
+    ASSERT_NE(first->texShown->pixels(), drawn);
+    PointAt({1000, 1000});  // off the mask, so the next viewing is not rubbed at once
+    Close(first);
+    TipsController* second = Open(2);
+    EXPECT_EQ(second->texShown->pixels(), drawn);
+}
+
 TEST_F(TipsTest, TheViewerSaysItCanBeRubbedOnlyWhileThereIsAMask) {
     TipsController* masked = Open(2);
     ASSERT_TRUE(masked->goRubCue);
