@@ -95,21 +95,23 @@ windowed = headless | libs(f"{build}/libvemra_window.so")
 row("shared libraries of `vemra run` and `save`", f"{len(headless)}", f"{len(windowed)} for `play`", None,
     "no window, audio or image")
 
-# The Google Benchmark targets.
-out_file = f"{tmp}/bench.json"
-subprocess.run([bench, "--benchmark_filter=PhysicsStep|BareBox2dStep|SceneBuild|IdleFrame|DrawList|"
-                "StageTemplate|BareParse|SaveCommit|BareUpsert|PlaythroughTick",
-                # Repeats interleaved at random, so a figure and its baseline share
-                # whatever else the machine is doing.
-                f"--benchmark_repetitions={2 if quick else 5}", "--benchmark_enable_random_interleaving=true",
-                "--benchmark_report_aggregates_only=true",
-                f"--benchmark_out={out_file}", "--benchmark_out_format=json"],
-               stdout=subprocess.DEVNULL, check=True)
+# The Google Benchmark targets: each figure with its baseline in a process of
+# their own, so that neither inherits the heap another group left behind.
 med = {}
-for b in json.load(open(out_file))["benchmarks"]:
-    if b.get("aggregate_name") == "median":
-        # A fixed iteration count is part of the run's name; the figure is the same.
-        med[re.sub(r"/iterations:\d+$", "", b["run_name"])] = b
+for i, group in enumerate(["PhysicsStep|BareBox2dStep", "SceneBuild|IdleFrame|DrawList", "StageTemplate|BareParse",
+                           "SaveCommit|BareUpsert", "PlaythroughTick"]):
+    out_file = f"{tmp}/bench{i}.json"
+    subprocess.run([bench, f"--benchmark_filter={group}",
+                    # Repeats interleaved at random, so a figure and its baseline share
+                    # whatever else the machine is doing.
+                    f"--benchmark_repetitions={2 if quick else 5}", "--benchmark_enable_random_interleaving=true",
+                    "--benchmark_report_aggregates_only=true",
+                    f"--benchmark_out={out_file}", "--benchmark_out_format=json"],
+                   stdout=subprocess.DEVNULL, check=True)
+    for b in json.load(open(out_file))["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            # A fixed iteration count is part of the run's name; the figure is the same.
+            med[re.sub(r"/iterations:\d+$", "", b["run_name"])] = b
 
 def us(name):
     b = med[name]
