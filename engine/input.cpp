@@ -69,7 +69,6 @@ struct UiHit {
     GameObject* object = nullptr;
 };
 
-// Walks a canvas subtree; the last hit in drawing order is the topmost.
 // What a component is to hit testing, found by casting once per component: a
 // tap tests every object of the scene, and a failed cast compares type names.
 enum HitRole : std::uint8_t {
@@ -98,6 +97,7 @@ T* First(const GameObject& o, std::uint8_t role) {
     return nullptr;
 }
 
+// Walks a canvas subtree; the last hit in drawing order is the topmost.
 void HitUi(GameObject& o, Vec2 p, GameObject*& top) {
     if (!o.activeInHierarchy()) return;
     if (auto* g = First<CanvasGroup>(o, kCanvasGroup); g && g->enabled() && !g->blocksRaycasts) return;
