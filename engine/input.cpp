@@ -65,10 +65,6 @@ void Input::Dispatch() {
 
 namespace {
 
-struct UiHit {
-    GameObject* object = nullptr;
-};
-
 // What a component is to hit testing, found by casting once per component: a
 // tap tests every object of the scene, and a failed cast compares type names.
 enum HitRole : std::uint8_t {
