@@ -1,8 +1,8 @@
 #include "engine/input.h"
 
 #include <algorithm>
-#include <cstdint>
 
+#include "engine/component_kinds.h"
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "engine/ui.h"
@@ -65,47 +65,19 @@ void Input::Dispatch() {
 
 namespace {
 
-// What a component is to hit testing, found by casting once per component: a
-// tap tests every object of the scene, and a failed cast compares type names.
-enum HitRole : std::uint8_t {
-    kKnown = 1, kCanvas = 2, kCanvasGroup = 4, kRect = 8, kGraphic = 16, kClickable = 32, kCollider = 64, kSprite = 128
-};
-
-std::uint8_t RoleOf(const Component& c) {
-    if (std::uint8_t r = c.hitRole()) return r;
-    std::uint8_t r = kKnown;
-    if (dynamic_cast<const Canvas*>(&c)) r |= kCanvas;
-    if (dynamic_cast<const CanvasGroup*>(&c)) r |= kCanvasGroup;
-    if (dynamic_cast<const RectTransform*>(&c)) r |= kRect;
-    if (dynamic_cast<const Graphic*>(&c)) r |= kGraphic;
-    if (dynamic_cast<const Selectable*>(&c) || dynamic_cast<const TapHandler*>(&c)) r |= kClickable;
-    if (dynamic_cast<const Collider2D*>(&c)) r |= kCollider;
-    if (dynamic_cast<const SpriteRenderer*>(&c)) r |= kSprite;
-    c.SetHitRole(r);
-    return r;
-}
-
-// The first live component of the role, as GetComponent would find it.
-template <class T>
-T* First(const GameObject& o, std::uint8_t role) {
-    for (const auto& c : o.components())
-        if (!c->isDestroyed() && (RoleOf(*c) & role)) return static_cast<T*>(c.get());
-    return nullptr;
-}
-
 // Walks a canvas subtree; the last hit in drawing order is the topmost.
 void HitUi(GameObject& o, Vec2 p, GameObject*& top) {
     if (!o.activeInHierarchy()) return;
-    if (auto* g = First<CanvasGroup>(o, kCanvasGroup); g && g->enabled() && !g->blocksRaycasts) return;
+    if (auto* g = FirstOfKind<CanvasGroup>(o, kKindCanvasGroup); g && g->enabled() && !g->blocksRaycasts) return;
     bool target = false;
     for (const auto& c : o.components()) {
-        if (!(RoleOf(*c) & kGraphic)) continue;
+        if (!(KindsOf(*c) & kKindGraphic)) continue;
         auto* gr = static_cast<Graphic*>(c.get());
         if (gr->enabled() && gr->raycastTarget) target = true;
     }
     // Only a target's rectangle is worth placing on the screen.
     if (target)
-        if (auto* rt = First<RectTransform>(o, kRect); rt && rt->Contains(p)) top = &o;
+        if (auto* rt = FirstOfKind<RectTransform>(o, kKindRect); rt && rt->Contains(p)) top = &o;
     for (const auto& k : o.children()) HitUi(*k, p, top);
 }
 
@@ -114,8 +86,8 @@ void HitUi(GameObject& o, Vec2 p, GameObject*& top) {
 GameObject* ClickTarget(GameObject* o) {
     for (GameObject* up = o; up; up = up->parent()) {
         for (const auto& c : up->components())
-            if (RoleOf(*c) & kClickable) return up;
-        if (First<Canvas>(*up, kCanvas)) break;
+            if (KindsOf(*c) & kKindClickable) return up;
+        if (FirstOfKind<Canvas>(*up, kKindCanvas)) break;
     }
     return o;
 }
@@ -129,10 +101,10 @@ GameObject* Input::HitTest(Vec2 screen) const {
     int seq = 0;
     scene.Visit([&](GameObject& o) {
         // A canvas inside another is part of it, as it is drawn.
-        if (auto* c = First<Canvas>(o, kCanvas); c && c->isActiveAndEnabled()) {
+        if (auto* c = FirstOfKind<Canvas>(o, kKindCanvas); c && c->isActiveAndEnabled()) {
             bool nested = false;
             for (GameObject* up = o.parent(); up && !nested; up = up->parent())
-                nested = First<Canvas>(*up, kCanvas) != nullptr;
+                nested = FirstOfKind<Canvas>(*up, kKindCanvas) != nullptr;
             if (!nested) canvases.push_back({c, seq});
         }
         ++seq;
@@ -154,17 +126,17 @@ GameObject* Input::HitTest(Vec2 screen) const {
     int best_order = 0;
     scene.Visit([&](GameObject& o) {
         bool has_collider = false;
-        for (const auto& c : o.components()) has_collider = has_collider || (RoleOf(*c) & kCollider);
+        for (const auto& c : o.components()) has_collider = has_collider || (KindsOf(*c) & kKindCollider);
         if (!has_collider || !o.activeInHierarchy()) return;
         for (const auto& c : o.components()) {
-            if (!(RoleOf(*c) & kCollider)) continue;
+            if (!(KindsOf(*c) & kKindCollider)) continue;
             auto* col = static_cast<Collider2D*>(c.get());
             if (!col->isActiveAndEnabled() || !col->OverlapPoint(wp)) continue;
             // The topmost picture on the object decides (an overlay added to a room's root).
             int order = 0;
             bool first = true;
             for (const auto& s : o.components()) {
-                if (s->isDestroyed() || !(RoleOf(*s) & kSprite)) continue;
+                if (s->isDestroyed() || !(KindsOf(*s) & kKindSprite)) continue;
                 auto* sr = static_cast<SpriteRenderer*>(s.get());
                 if (first || sr->sortingOrder > order) {
                     order = sr->sortingOrder;
@@ -184,7 +156,7 @@ GameObject* Input::HitTest(Vec2 screen) const {
 
 bool Input::ScreenPointOf(const GameObject& o, Vec2& out) {
     for (const GameObject* up = &o; up; up = up->parent())
-        if (First<Canvas>(*up, kCanvas)) {
+        if (FirstOfKind<Canvas>(*up, kKindCanvas)) {
             // The UI point is the object's centre in canvas space.
             Vec2 p = o.position();
             if (up != &o) p = up->InverseTransformPoint(p);
@@ -192,7 +164,7 @@ bool Input::ScreenPointOf(const GameObject& o, Vec2& out) {
             return true;
         }
     Vec2 world = o.position();
-    if (auto* col = First<Collider2D>(o, kCollider)) world = col->worldCenter();
+    if (auto* col = FirstOfKind<Collider2D>(o, kKindCollider)) world = col->worldCenter();
     Camera* cam = Camera::main();
     out = cam ? cam->WorldToScreenPoint(world) : Canvas::CanvasToScreen(world);
     return true;

@@ -46,13 +46,10 @@ public:
     template <class T>
     T* GetComponent() const;
 
-    // What the draw list takes this component for, worked out once by it
-    // (engine/render_list.cpp); 0 until then.
-    std::uint8_t drawRole() const { return draw_role_; }
-    void SetDrawRole(std::uint8_t role) const { draw_role_ = role; }
-    // The same for hit testing (engine/input.cpp).
-    std::uint8_t hitRole() const { return hit_role_; }
-    void SetHitRole(std::uint8_t role) const { hit_role_ = role; }
+    // What the engine's passes take this component for (engine/component_kinds.h),
+    // worked out once; 0 until then.
+    std::uint16_t kinds() const { return kinds_; }
+    void SetKinds(std::uint16_t kinds) const { kinds_ = kinds; }
 
 protected:
     Component() = default;
@@ -81,8 +78,7 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool no_update_ = false;  // its Update is this class's empty one
-    mutable std::uint8_t draw_role_ = 0;
-    mutable std::uint8_t hit_role_ = 0;
+    mutable std::uint16_t kinds_ = 0;
     double destroy_at_ = -1;
 };
 

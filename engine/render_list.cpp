@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "engine/component_kinds.h"
 #include "engine/components.h"
 #include "engine/particles.h"
 #include "engine/scene.h"
@@ -33,22 +34,20 @@ struct View {
 
 Vec2 Abs(Vec2 v) { return {std::fabs(v.x), std::fabs(v.y)}; }
 
-// What a component is to the draw list, found by casting once per component.
-enum Role : std::uint8_t { kUnknown, kOther, kSprite, kParticles, kCanvas, kCanvasGroup, kImage, kText, kRect, kButton };
+// What a component is to the draw list: the first of these kinds it has.
+enum Role : std::uint8_t { kOther, kSprite, kParticles, kCanvas, kCanvasGroup, kImage, kText, kRect, kButton };
 
 Role RoleOf(const Component& c) {
-    if (auto r = static_cast<Role>(c.drawRole()); r != kUnknown) return r;
-    Role r = kOther;
-    if (dynamic_cast<const SpriteRenderer*>(&c)) r = kSprite;
-    else if (dynamic_cast<const ParticleSystem*>(&c)) r = kParticles;
-    else if (dynamic_cast<const Canvas*>(&c)) r = kCanvas;
-    else if (dynamic_cast<const CanvasGroup*>(&c)) r = kCanvasGroup;
-    else if (dynamic_cast<const Image*>(&c)) r = kImage;
-    else if (dynamic_cast<const Text*>(&c)) r = kText;
-    else if (dynamic_cast<const RectTransform*>(&c)) r = kRect;
-    else if (dynamic_cast<const Button*>(&c)) r = kButton;
-    c.SetDrawRole(r);
-    return r;
+    const std::uint16_t k = KindsOf(c);
+    if (k & kKindSprite) return kSprite;
+    if (k & kKindParticles) return kParticles;
+    if (k & kKindCanvas) return kCanvas;
+    if (k & kKindCanvasGroup) return kCanvasGroup;
+    if (k & kKindImage) return kImage;
+    if (k & kKindText) return kText;
+    if (k & kKindRect) return kRect;
+    if (k & kKindButton) return kButton;
+    return kOther;
 }
 
 // The first live component of the role, as GetComponent would find it.
